@@ -1,0 +1,50 @@
+// The component list collected while the netlist is built.
+#ifndef KIRVAN_COMPLIST_H
+#define KIRVAN_COMPLIST_H
+
+#include "SecEvTyp.h"
+
+class ComponentNode {
+public:
+  ComponentNode* ptr;
+  int componentIndex;
+  void (*logicEvaluate)(int);
+  SecondaryEvaluatePointer secondaryEvaluate;
+  const int* iconArray;
+  void (*drawDynamic)(int);
+  void (*xEventTriggered)(int);
+  void (*heapQueueEventTriggered)(int);
+  int outputOverloadable;
+  int selfActivating;
+  int graphicLevel;
+  char* graphicPosition;
+  char* decal;
+  int numberOfDataInputs;
+  int* dataInputs;
+  int numberOfControlInputs;
+  int* controlInputs;
+  int numberOfOutputs;
+  int* outputs;
+  int numberOfIntegerParameters;
+  int* integerParameters;
+  int numberOfByteParameters;
+  unsigned char* byteParameters;
+  int numberOfInternal32BitVariables;
+  int numberOfInternal16BitVariables;
+  int numberOfInternal8BitVariables;
+  ~ComponentNode();
+  void print();
+};
+
+class ComponentList {
+public:
+  int numberOfComponents;
+  ComponentNode* start;
+  ComponentNode* end;
+  ComponentList();
+  ~ComponentList();
+  void add(ComponentNode* newComponent);
+  void print();
+};
+
+#endif

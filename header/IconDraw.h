@@ -1,0 +1,9 @@
+// Drawing one component: icon, label, leads and tabs.
+#ifndef KIRVAN_ICONDRAW_H
+#define KIRVAN_ICONDRAW_H
+
+int TrX(int x, int xs, int ws, int scale);
+int TrY(int y, int ys, int hs, int scale);
+void iconDraw(int cind, const int* icon);
+
+#endif

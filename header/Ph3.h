@@ -1,0 +1,29 @@
+// Phase three: run-time signal levels, scheduling state and activation lists.
+#ifndef KIRVAN_PH3_H
+#define KIRVAN_PH3_H
+
+#include "Signal.h"
+
+class PhaseThree {
+public:
+  SignalValue* currentSignals;  // present level of each signal
+  int* signalChangeMarks;       // reserved
+  int* lengthOfActivationList;  // per signal
+  int** activationList;         // per signal: component indices in increasing order
+  int* componentsActivated;     // per component: 1 when due for evaluation in the next pass
+  SignalValue* scheduledSignals; // level most recently scheduled for each signal
+  unsigned long* scheduledTimes; // time at which that level takes effect
+  unsigned long* whenScheduled;  // time at which it was scheduled
+
+  PhaseThree();
+  ~PhaseThree();
+  void checkConnectivity();
+  void formActivationLists();
+
+private:
+  int* activationPool; // all activation lists, one after another
+};
+
+extern PhaseThree* phaseThree;
+
+#endif

@@ -1,0 +1,75 @@
+// Phase four: simulation time, the event queue, the transition scheduler and
+// the run loop.
+//
+// Evaluators never write signals: they ask for a level with signalTransition
+// (or a variant), which queues one or two future events. The run loop applies
+// events in time order and evaluates the components whose inputs changed.
+#ifndef KIRVAN_PH4_H
+#define KIRVAN_PH4_H
+
+#include "Event.h"
+#include "Signal.h"
+#include "SkewHeap.h"
+
+// Delays added to the base delay of altSignalTransition.
+const int defaultQuickTimeDelta = 4;
+const int defaultLazyTimeDelta = 9;
+
+class PhaseFour {
+public:
+  unsigned long time; // current simulation time
+  SkewHeap skewHeap;  // pending events
+
+  PhaseFour();
+  ~PhaseFour();
+
+  // Per-signal scheduling state is updated and the event queued; an event
+  // earlier than the signal's last queued one is moved to just after it.
+  void recordEventQueueInput(Event ev);
+  void signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                        int lazyTime);
+  void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, int deltaTime);
+  // Tri-state bus arbitration: a bus driven to ZERO or ONE belongs to the
+  // buffer that took it while it floated.
+  void tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
+                           int quickTime, int lazyTime);
+
+  void runInitialize();
+  void run();
+
+  // Marks component c for evaluation in the next pass.
+  void activate(int c) {
+    if (!componentsActivatedMark[c]) {
+      componentsActivatedMark[c] = 1;
+      activatedList[numberOfActivated++] = c;
+    }
+  }
+
+private:
+  int* componentsActivatedMark; // phaseThree->componentsActivated
+  int* activatedList;           // the marked components, in marking order
+  int numberOfActivated;
+  int allActivated; // every component is marked (start and restart)
+  unsigned long eventTime(long long delay) const;
+  void prepareRun();
+  void restart();
+  void evaluateActivated();
+  void evaluate(int c);
+  void clearActivations();
+  void applyNextEvents();
+  void pollWindow();
+  void stall();
+};
+
+extern PhaseFour* phaseFour;
+
+// Run control, changed only on the simulation thread.
+extern int done;       // ends the run loop
+extern int reStart;    // restart from time zero at the next pass
+extern int haltFlag;   // pauses the run
+extern int stallLevel; // after every pass, wait up to 2^stallLevel milliseconds
+
+// Sleeps one millisecond.
+void msWait();
+
+#endif

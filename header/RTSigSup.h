@@ -1,0 +1,16 @@
+// Helpers for component evaluators: complement, signal groups read as numbers,
+// and the packed two-bits-per-signal form.
+#ifndef KIRVAN_RTSIGSUP_H
+#define KIRVAN_RTSIGSUP_H
+
+#include "Signal.h"
+
+// ZERO and ONE swap, UNINITIALIZED and XXX swap, HIZ (and anything else) gives HIZ.
+SignalValue complement(SignalValue sv);
+// Bit i is 1 for ONE and 0 for ZERO; -1 when any signal is neither.
+int integerFromSignals(int numberOfBits, int* inputs);
+void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFileWordStart);
+void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
+                   SignalValue* sigVals);
+
+#endif

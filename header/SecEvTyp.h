@@ -1,0 +1,17 @@
+// Block-evaluator pointer types, stored with every component and never called.
+#ifndef KIRVAN_SECEVTYP_H
+#define KIRVAN_SECEVTYP_H
+
+#include "Signal.h"
+
+typedef void (*signalBlockEvaluatePointer)(int&, int, const SignalValue*, int, SignalValue*);
+typedef void (*logicBlockEvaluatePointer)(int&, int, const int*, int, int*);
+
+union SecondaryEvaluatePointer {
+  signalBlockEvaluatePointer s;
+  logicBlockEvaluatePointer l;
+};
+
+typedef void (*functionPointer)(int);
+
+#endif

@@ -1,0 +1,77 @@
+// Signals: the five logic levels, signal handles and the netlist's signal list.
+#ifndef KIRVAN_SIGNAL_H
+#define KIRVAN_SIGNAL_H
+
+// The numeric order is the logic: AND-type gates take the minimum of their
+// inputs, OR-type gates the maximum. Code throughout relies on these values.
+enum SignalValue {
+  ZERO = 0,          // logic low
+  UNINITIALIZED = 1, // not yet given a value; every non-constant signal starts here
+  XXX = 2,           // undetermined or conflicting
+  HIZ = 3,           // high impedance (undriven tri-state output)
+  ONE = 4            // logic high
+};
+static_assert(ZERO < UNINITIALIZED && UNINITIALIZED < XXX && XXX < HIZ && HIZ < ONE,
+              "gate logic relies on the order of the levels");
+
+// Writes the level's name to standard error, without a line end.
+void saySignalValue(const SignalValue sv);
+
+// A handle on a vector of signal serial numbers. Declaring a handle with a
+// non-zero length creates signals; every operator builds a new handle over
+// existing signals. Bit 0 is element 0 and the least significant bit.
+class Signal {
+public:
+  int length;        // number of bits
+  int* serialNumber; // element i is the serial number of bit i; null when length is 0
+  int constSignal;   // 1 when declared as a constant; copied into derived handles
+  char* nameTag;     // name used in messages and as a default label
+  int ownsNameTag;   // 1 when nameTag was made by this handle and is released with it
+
+  Signal(unsigned int nr, const char* name);
+  Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name);
+  Signal(unsigned int nr, unsigned int setMask, const char* name);
+  Signal(const Signal& siga);
+  ~Signal();
+
+  Signal operator[](int sub) const;
+  Signal sub(int start, int end) const;
+  Signal operator,(const Signal& siga) const; // siga is the low part
+  Signal operator-(const Signal& sig) const;  // range of serial numbers
+  Signal operator=(const Signal& sig) const;  // refused: handles are built by initialisation
+  void print() const;
+
+private:
+  Signal(int nr, const char* ownedName, int constFlag); // an empty derived handle of nr bits
+  void declare(unsigned int nr, const char* name, int constFlag, unsigned int setMask,
+               SignalValue initValue, int useMask);
+  friend Signal operator*(const int reps, const Signal& siga);
+};
+
+Signal operator*(const int reps, const Signal& siga);
+
+typedef Signal Signals;
+
+// One node per signal in the netlist, in serial-number order.
+class SignalNode {
+public:
+  SignalNode* ptr;
+  int signalSerialNumber;
+  char* name; // registered name, a private copy
+  int constSignal;
+  SignalValue value; // initial value
+  void print();
+};
+
+class SignalList {
+public:
+  int numberOfSignals; // also the next free serial number
+  SignalNode* start;
+  SignalNode* end;
+  SignalList();
+  ~SignalList();
+  void add(int number, SignalValue sv, const char* name, int constSpec);
+  void print();
+};
+
+#endif

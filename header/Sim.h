@@ -1,0 +1,19 @@
+// The simulation driver, for circuit programs.
+#ifndef KIRVAN_SIM_H
+#define KIRVAN_SIM_H
+
+#include "Signal.h"
+
+extern const Signal One; // constant ONE, serial number 1
+
+// Set by option -u; entries not given are -1.
+extern int userRunTimeFlag[16];
+extern int numberOfUserRunTimeFlags;
+
+// The circuit program defines the netlist builder.
+void simnet();
+
+// Runs the phases: options, build, tables, checks, run, teardown.
+void Sim(int argc, char** argv, void (*build)());
+
+#endif

@@ -1,0 +1,22 @@
+// Lead ends registered while icons are drawn, paired by signal into lines.
+#ifndef KIRVAN_TAB_H
+#define KIRVAN_TAB_H
+
+class Tab {
+public:
+  Tab* link;
+  int cmp;         // component owning the lead
+  int signalIndex; // serial number of the lead's signal bit
+  int xc, yc;      // tab centre and lead height, world units
+};
+
+class TabList {
+public:
+  Tab* start; // most recently registered first
+  TabList();
+  ~TabList();
+  void addTab(int cmp, int signalIndex, int xc, int yc);
+  void clear();
+};
+
+#endif

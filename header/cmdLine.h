@@ -1,0 +1,37 @@
+// Command-line settings and the system's own option parser.
+#ifndef KIRVAN_CMDLINE_H
+#define KIRVAN_CMDLINE_H
+
+extern int red_fg, green_fg, blue_fg; // -C: window foreground colour
+extern int red_bg, green_bg, blue_bg; // -c: window background colour
+extern int red_sw, green_sw, blue_sw; // -S: sub-window colour
+extern int earlyExitFlag;             // -E: skip the run
+extern char FunctionKeyString[25];    // -F: function-key operations before the first pass
+extern char XW_geometry[20];          // -g: window geometry
+extern char CursorKeyString[25];      // -K: cursor-key operations before the first pass
+extern int connectMuxOnlyFlag;        // -m, F7: connecting lines to multiplexers only
+extern int profRunTimeFlag[16];       // -p
+extern int numberOfProfRunTimeFlags;
+extern unsigned long stopTime;      // -T: 0, or the time after which the run ends
+extern int displayTimeFlag;         // -t, F6: show time, queue length and slowness
+extern int userRunTimeFlag[16];     // -u: read by circuits
+extern int numberOfUserRunTimeFlags;
+extern char WindowLabelString[25]; // -W: appended to the window title
+extern int useXDisplay;            // -X clears it: no window, probes trace to the console
+extern int zFlagSet;               // -z: initial zoom
+extern int zSetXa, zSetYa, zSetXb, zSetYb;
+
+// Parses every option into the settings above; ends the process with status 0
+// after the help text of -h.
+void commandLine(int gargc, char** gargv);
+
+// The option parser: returns the next option character, '?' on an error, -1
+// when the options end.
+extern int opterr;
+extern int optind;
+extern int optopt;
+extern char* optarg;
+int getopt(int nargc, char** nargv, char* ostr);
+char* index(char* sp, char c);
+
+#endif
