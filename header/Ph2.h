@@ -60,8 +60,14 @@ public:
   void dumpFromArrays();
 
 private:
-  int* pinPool;  // every component's inputs, outputs and parameters, one after another
-  char* textPool; // every position, decal and signal name
+  int* pinPool;            // every component's inputs, outputs and parameters, in index order
+  unsigned char* bytePool; // every component's byte parameters
+  char* textPool;          // every position, decal and signal name
+  void allocateTables();
+  void copyComponent(int i, const class ComponentNode& node, int*& pins, unsigned char*& bytes,
+                     char*& texts);
+  PhaseTwo(const PhaseTwo&) = delete;
+  PhaseTwo& operator=(const PhaseTwo&) = delete;
 };
 
 extern PhaseTwo* phaseTwo;

@@ -7,6 +7,8 @@
 #ifndef KIRVAN_PH4_H
 #define KIRVAN_PH4_H
 
+#include <vector>
+
 #include "Event.h"
 #include "Signal.h"
 #include "SkewHeap.h"
@@ -50,6 +52,9 @@ private:
   int* activatedList;           // the marked components, in marking order
   int numberOfActivated;
   int allActivated; // every component is marked (start and restart)
+  // Owner of each tri-state bus, kept across restarts; empty until first used.
+  std::vector<int> busOwner;
+  int& ownerOf(int s);
   unsigned long eventTime(long long delay) const;
   void prepareRun();
   void restart();
@@ -71,5 +76,10 @@ extern int stallLevel; // after every pass, wait up to 2^stallLevel milliseconds
 
 // Sleeps one millisecond.
 void msWait();
+
+// Console output is buffered: bufferConsole sets it up at program start (and
+// makes terminating signals flush it), flushConsole writes out what is pending.
+void bufferConsole();
+void flushConsole();
 
 #endif

@@ -1,1 +1,13 @@
-// placeholder
+// Event dump for debugging.
+#include "Event.h"
+
+#include <iostream>
+
+void Event::printEvent() {
+  std::cerr << " printEvent()--Time: " << time << " "
+            << "EventType = " << eventType << " "
+            << "signalSerialNumber = " << signalSerialNumber << " "
+            << "sigValue = ";
+  saySignalValue(sigValue);
+  std::cerr << "\n";
+}

@@ -1,1 +1,261 @@
-// placeholder
+// Phase two: the collected lists become flat tables.
+//
+// Every component's pins and integer parameters live in one pool of ints, and
+// every text in one pool of characters, so a component's data lie together and
+// the tables cost no allocation per component. The list nodes of phase one are
+// released as they are copied, so the two forms never coexist in full.
+#include "Ph2.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "Ph1.h"
+
+namespace {
+
+template <typename T> T* newTable(int n) { return new T[n > 0 ? n : 0](); }
+
+struct PoolSizes {
+  long ints = 0;
+  long bytes = 0;
+  long chars = 0;
+};
+
+long textRoom(const char* s) { return s ? static_cast<long>(strlen(s)) + 1 : 0; }
+
+PoolSizes measure(const ComponentList& components, const SignalList& signals) {
+  PoolSizes sizes;
+  for (const ComponentNode* n = components.start; n; n = n->ptr) {
+    for (int count : {n->numberOfDataInputs, n->numberOfControlInputs, n->numberOfOutputs,
+                      n->numberOfIntegerParameters})
+      sizes.ints += count > 0 ? count : 0;
+    sizes.bytes += n->numberOfByteParameters > 0 ? n->numberOfByteParameters : 0;
+    sizes.chars += textRoom(n->graphicPosition) + textRoom(n->decal);
+  }
+  for (const SignalNode* n = signals.start; n; n = n->ptr)
+    sizes.chars += textRoom(n->name);
+  return sizes;
+}
+
+// Copies count elements to the next free place of a pool; null for none.
+template <typename T> T* poolCopy(T*& next, int count, const T* from) {
+  if (count < 1)
+    return nullptr;
+  T* piece = next;
+  memcpy(piece, from, sizeof(T) * count);
+  next += count;
+  return piece;
+}
+
+char* copyText(char*& next, const char* s) {
+  return s ? poolCopy(next, static_cast<int>(strlen(s)) + 1, s) : nullptr;
+}
+
+template <typename T> T* newVariables(int count) { return count < 1 ? nullptr : new T[count]; }
+
+} // namespace
+
+PhaseTwo::PhaseTwo()
+    : numberOfSignals(0), numberOfComponents(0), numberOfSwitches(0), maxGraphicDisplayLevel(1),
+      logicEvaluate(nullptr), secondaryEvaluate(nullptr), drawDynamic(nullptr),
+      xEventTriggered(nullptr), heapQueueEventTriggered(nullptr), iconArrays(nullptr),
+      state(nullptr), tile(nullptr), outputOverloadable(nullptr), selfActivating(nullptr),
+      graphicLevel(nullptr), rcpos(nullptr), decal(nullptr), numberOfDataInputs(nullptr),
+      dataInputs(nullptr), numberOfControlInputs(nullptr), controlInputs(nullptr),
+      numberOfOutputs(nullptr), outputs(nullptr), numberOfPointerParameters(nullptr),
+      pointerParameters(nullptr), numberOfNameParameters(nullptr), nameParameters(nullptr),
+      numberOfIntegerParameters(nullptr), integerParameters(nullptr),
+      numberOfByteParameters(nullptr), byteParameters(nullptr),
+      numberOfInternal32BitVariables(nullptr), internal32BitVariables(nullptr),
+      numberOfInternal16BitVariables(nullptr), internal16BitVariables(nullptr),
+      numberOfInternal8BitVariables(nullptr), internal8BitVariables(nullptr),
+      activationsFromWindow(nullptr), signalInitializations(nullptr), signalNames(nullptr),
+      constSignals(nullptr), pinPool(nullptr), bytePool(nullptr), textPool(nullptr) {}
+
+PhaseTwo::~PhaseTwo() {
+  for (int c = 0; c < numberOfComponents; c++) {
+    delete[] internal32BitVariables[c];
+    delete[] internal16BitVariables[c];
+    delete[] internal8BitVariables[c];
+  }
+  delete[] logicEvaluate;
+  delete[] secondaryEvaluate;
+  delete[] drawDynamic;
+  delete[] xEventTriggered;
+  delete[] heapQueueEventTriggered;
+  delete[] iconArrays;
+  delete[] state;
+  delete[] tile;
+  delete[] outputOverloadable;
+  delete[] selfActivating;
+  delete[] graphicLevel;
+  delete[] rcpos;
+  delete[] decal;
+  delete[] numberOfDataInputs;
+  delete[] dataInputs;
+  delete[] numberOfControlInputs;
+  delete[] controlInputs;
+  delete[] numberOfOutputs;
+  delete[] outputs;
+  delete[] numberOfPointerParameters;
+  delete[] pointerParameters;
+  delete[] numberOfNameParameters;
+  delete[] nameParameters;
+  delete[] numberOfIntegerParameters;
+  delete[] integerParameters;
+  delete[] numberOfByteParameters;
+  delete[] byteParameters;
+  delete[] numberOfInternal32BitVariables;
+  delete[] internal32BitVariables;
+  delete[] numberOfInternal16BitVariables;
+  delete[] internal16BitVariables;
+  delete[] numberOfInternal8BitVariables;
+  delete[] internal8BitVariables;
+  delete[] activationsFromWindow;
+  delete[] signalInitializations;
+  delete[] signalNames;
+  delete[] constSignals;
+  delete[] pinPool;
+  delete[] textPool;
+  delete[] bytePool;
+}
+
+void PhaseTwo::allocateTables() {
+  const int n = numberOfComponents;
+  tile = newTable<ScreenTile>(n);
+  logicEvaluate = newTable<functionPointer>(n);
+  secondaryEvaluate = newTable<SecondaryEvaluatePointer>(n);
+  drawDynamic = newTable<functionPointer>(n);
+  xEventTriggered = newTable<functionPointer>(n);
+  heapQueueEventTriggered = newTable<functionPointer>(n);
+  iconArrays = newTable<const int*>(n);
+  state = newTable<int>(n);
+  outputOverloadable = newTable<int>(n);
+  selfActivating = newTable<int>(n);
+  graphicLevel = newTable<int>(n);
+  rcpos = newTable<char*>(n);
+  decal = newTable<char*>(n);
+  numberOfDataInputs = newTable<int>(n);
+  dataInputs = newTable<int*>(n);
+  numberOfControlInputs = newTable<int>(n);
+  controlInputs = newTable<int*>(n);
+  numberOfOutputs = newTable<int>(n);
+  outputs = newTable<int*>(n);
+  numberOfPointerParameters = newTable<int>(n);
+  pointerParameters = newTable<void*>(n);
+  numberOfNameParameters = newTable<int>(n);
+  nameParameters = newTable<char*>(n);
+  numberOfIntegerParameters = newTable<int>(n);
+  integerParameters = newTable<int*>(n);
+  numberOfByteParameters = newTable<int>(n);
+  byteParameters = newTable<unsigned char*>(n);
+  numberOfInternal32BitVariables = newTable<int>(n);
+  internal32BitVariables = newTable<unsigned int*>(n);
+  numberOfInternal16BitVariables = newTable<int>(n);
+  internal16BitVariables = newTable<unsigned short*>(n);
+  numberOfInternal8BitVariables = newTable<int>(n);
+  internal8BitVariables = newTable<unsigned char*>(n);
+  activationsFromWindow = new int[numberOfSwitches > 0 ? numberOfSwitches : 0][3];
+  signalInitializations = newTable<SignalValue>(numberOfSignals);
+  constSignals = newTable<int>(numberOfSignals);
+  signalNames = newTable<char*>(numberOfSignals);
+}
+
+void PhaseTwo::listsToArrays() {
+  ComponentList& components = phaseOne->componentList;
+  SignalList& signals = phaseOne->signalList;
+  numberOfComponents = components.numberOfComponents;
+  numberOfSignals = signals.numberOfSignals;
+  numberOfSwitches = phaseOne->switchList.numberOfSwitches;
+  allocateTables();
+
+  const PoolSizes sizes = measure(components, signals);
+  pinPool = new int[sizes.ints];
+  bytePool = new unsigned char[sizes.bytes];
+  textPool = new char[sizes.chars];
+  int* pins = pinPool;
+  unsigned char* bytes = bytePool;
+  char* texts = textPool;
+
+  int i = 0;
+  for (ComponentNode* node = components.start; node; i++) {
+    copyComponent(i, *node, pins, bytes, texts);
+    ComponentNode* next = node->ptr;
+    delete node;
+    node = next;
+  }
+  components.start = components.end = nullptr;
+
+  for (int s = 0; s < numberOfSignals; s++)
+    signalInitializations[s] = UNINITIALIZED;
+  for (const SignalNode* node = signals.start; node; node = node->ptr) {
+    const int s = node->signalSerialNumber;
+    signalInitializations[s] = node->value;
+    constSignals[s] = node->constSignal;
+    signalNames[s] = copyText(texts, node->name);
+  }
+
+  int j = 0;
+  for (const SwitchNode* node = phaseOne->switchList.start; node; node = node->ptr, j++) {
+    activationsFromWindow[j][0] = node->keyChar;
+    activationsFromWindow[j][1] = node->componentNumber;
+    activationsFromWindow[j][2] = node->signalSerialNumber;
+  }
+}
+
+void PhaseTwo::copyComponent(int i, const ComponentNode& node, int*& pins, unsigned char*& bytes,
+                             char*& texts) {
+  logicEvaluate[i] = node.logicEvaluate;
+  secondaryEvaluate[i] = node.secondaryEvaluate;
+  drawDynamic[i] = node.drawDynamic;
+  xEventTriggered[i] = node.xEventTriggered;
+  heapQueueEventTriggered[i] = node.heapQueueEventTriggered;
+  iconArrays[i] = node.iconArray;
+  outputOverloadable[i] = node.outputOverloadable;
+  selfActivating[i] = node.selfActivating;
+  graphicLevel[i] = node.graphicLevel;
+  if (node.graphicLevel > maxGraphicDisplayLevel)
+    maxGraphicDisplayLevel = node.graphicLevel;
+  rcpos[i] = copyText(texts, node.graphicPosition);
+  decal[i] = copyText(texts, node.decal);
+  numberOfDataInputs[i] = node.numberOfDataInputs;
+  dataInputs[i] = poolCopy(pins, node.numberOfDataInputs, node.dataInputs);
+  numberOfControlInputs[i] = node.numberOfControlInputs;
+  controlInputs[i] = poolCopy(pins, node.numberOfControlInputs, node.controlInputs);
+  numberOfOutputs[i] = node.numberOfOutputs;
+  outputs[i] = poolCopy(pins, node.numberOfOutputs, node.outputs);
+  numberOfIntegerParameters[i] = node.numberOfIntegerParameters;
+  integerParameters[i] = poolCopy(pins, node.numberOfIntegerParameters, node.integerParameters);
+  numberOfByteParameters[i] = node.numberOfByteParameters;
+  byteParameters[i] = poolCopy(bytes, node.numberOfByteParameters, node.byteParameters);
+  numberOfInternal32BitVariables[i] = node.numberOfInternal32BitVariables;
+  internal32BitVariables[i] = newVariables<unsigned int>(node.numberOfInternal32BitVariables);
+  numberOfInternal16BitVariables[i] = node.numberOfInternal16BitVariables;
+  internal16BitVariables[i] = newVariables<unsigned short>(node.numberOfInternal16BitVariables);
+  numberOfInternal8BitVariables[i] = node.numberOfInternal8BitVariables;
+  internal8BitVariables[i] = newVariables<unsigned char>(node.numberOfInternal8BitVariables);
+}
+
+void PhaseTwo::dumpFromArrays() {
+  std::cerr << "dumpFromArrays():\n";
+  for (int i = 0; i < numberOfSignals; i++)
+    std::cerr << "Signal " << i << "  Init = " << static_cast<int>(signalInitializations[i])
+              << " constSignal = " << constSignals[i] << "  Name = " << signalNames[i] << "\n";
+  for (int i = 0; i < numberOfSwitches; i++)
+    std::cerr << "Switch " << i << "  keyChar = " << static_cast<char>(activationsFromWindow[i][0])
+              << "  CompNumber = " << activationsFromWindow[i][1]
+              << "  SignalSerialNumber = " << activationsFromWindow[i][2] << "\n";
+  for (int i = 0; i < numberOfComponents; i++) {
+    std::cerr << "Comp " << i << " eval() at " << reinterpret_cast<void*>(logicEvaluate[i])
+              << "  iconArray at " << static_cast<const void*>(iconArrays[i])
+              << "  overLoadable = " << outputOverloadable[i] << "\n";
+    std::cerr << "   rcpos =  " << rcpos[i] << "  decal = " << decal[i] << " \n";
+    std::cerr << "   Inputs[" << numberOfDataInputs[i] << "]:";
+    for (int k = 0; k < numberOfDataInputs[i]; k++)
+      std::cerr << " " << dataInputs[i][k];
+    std::cerr << "  Outputs[" << numberOfOutputs[i] << "]:";
+    for (int k = 0; k < numberOfOutputs[i]; k++)
+      std::cerr << " " << outputs[i][k];
+    std::cerr << "\n";
+  }
+}

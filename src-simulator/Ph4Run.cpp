@@ -1,1 +1,186 @@
-// placeholder
+// The run loop.
+//
+// A pass evaluates the activated components in increasing index order, then
+// advances time to the earliest queued event and applies every event of that
+// time; a level change activates the components on the signal's activation
+// list for the next pass. Activated components are kept in a list beside their
+// marks, so a pass costs what was activated, not the size of the circuit.
+#include <algorithm>
+
+#include "FandCOp.h"
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "Ph5.h"
+#include "cmdLine.h"
+
+namespace {
+
+bool windowOpen() { return phaseFive->windexPointer->display != nullptr; }
+
+void drawTimeLine() {
+  phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(),
+                                             stallLevel);
+}
+
+void handleWindowEvents() {
+  while (anyWindowEvents())
+    ;
+}
+
+// Nothing can happen until the user acts: let the console catch up and give
+// the processor a rest before looking at the window again.
+void idle() {
+  flushConsole();
+  msWait();
+}
+
+void triggerInputCallbacks() {
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+    if (phaseTwo->xEventTriggered[c])
+      phaseTwo->xEventTriggered[c](c);
+}
+
+} // namespace
+
+void PhaseFour::runInitialize() {
+  while (!skewHeap.isEmpty())
+    skewHeap.removeMin();
+  time = 0;
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
+    const SignalValue start =
+        phaseTwo->constSignals[s] ? phaseTwo->signalInitializations[s] : UNINITIALIZED;
+    phaseThree->currentSignals[s] = phaseThree->scheduledSignals[s] = start;
+    phaseThree->scheduledTimes[s] = phaseThree->whenScheduled[s] = 0;
+  }
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
+    componentsActivatedMark[c] = 1;
+    phaseTwo->state[c] = 0;
+  }
+  allActivated = 1;
+  numberOfActivated = 0;
+}
+
+void PhaseFour::prepareRun() {
+  for (const char* ch = FunctionKeyString; *ch; ch++)
+    FunctionKeyOperate(*ch - '0');
+  for (const char* ch = CursorKeyString; *ch; ch++)
+    CursorKeyOperate(*ch - '0');
+  SchematicCell root;
+  phaseFive->componentTiling(&root);
+  phaseFive->drawSchematic();
+  phaseFive->superProbeCollect = 0;
+  if (phaseFive->interconnectFlag)
+    phaseFive->connect();
+  phaseFive->drawPanes();
+  if (phaseFive->superProbeSelect)
+    phaseFive->displaySuperProbes();
+  phaseFive->windexPointer->drawSubWindow();
+  runInitialize();
+  triggerInputCallbacks();
+}
+
+void PhaseFour::restart() {
+  runInitialize();
+  triggerInputCallbacks();
+  reStart = 0;
+}
+
+void PhaseFour::evaluate(int c) {
+  if (phaseTwo->logicEvaluate[c])
+    phaseTwo->logicEvaluate[c](c);
+  if (phaseTwo->drawDynamic[c] && phaseFive->isShown(c))
+    phaseTwo->drawDynamic[c](c);
+}
+
+void PhaseFour::evaluateActivated() {
+  const int n = phaseTwo->numberOfComponents;
+  // A long list is cheaper to visit through the marks than to sort.
+  if (allActivated || numberOfActivated > n / 16) {
+    for (int c = 0; c < n; c++)
+      if (componentsActivatedMark[c])
+        evaluate(c);
+    return;
+  }
+  std::sort(activatedList, activatedList + numberOfActivated);
+  for (int k = 0; k < numberOfActivated; k++)
+    evaluate(activatedList[k]);
+}
+
+void PhaseFour::clearActivations() {
+  if (allActivated)
+    std::fill(componentsActivatedMark, componentsActivatedMark + phaseTwo->numberOfComponents, 0);
+  else
+    for (int k = 0; k < numberOfActivated; k++)
+      componentsActivatedMark[activatedList[k]] = 0;
+  allActivated = 0;
+  numberOfActivated = 0;
+}
+
+void PhaseFour::applyNextEvents() {
+  if (skewHeap.isEmpty())
+    return;
+  time = skewHeap.peekMin().time;
+  while (!skewHeap.isEmpty() && skewHeap.peekMin().time == time) {
+    const Event& e = skewHeap.peekMin();
+    const int s = e.signalSerialNumber;
+    if (e.sigValue != phaseThree->currentSignals[s]) {
+      phaseThree->currentSignals[s] = e.sigValue;
+      const int* list = phaseThree->activationList[s];
+      for (int k = 0; k < phaseThree->lengthOfActivationList[s]; k++)
+        activate(list[k]);
+    }
+    skewHeap.removeMin();
+  }
+}
+
+void PhaseFour::stall() {
+  for (long wait = 0; wait < (1L << std::min(stallLevel, 30)); wait++) {
+    msWait();
+    while (anyWindowEvents())
+      if (displayTimeFlag)
+        drawTimeLine();
+    if (done || reStart)
+      break;
+  }
+}
+
+void PhaseFour::run() {
+  prepareRun();
+  done = phaseTwo->numberOfComponents == 0;
+  int checkEventCountDown = 1;
+  while (!done) {
+    if (stopTime != 0 && time > stopTime)
+      return;
+    if (haltFlag) {
+      // Without a window nothing could ever resume the run.
+      if (!windowOpen())
+        return;
+      handleWindowEvents();
+      idle();
+      continue;
+    }
+    if (reStart)
+      restart();
+    if (displayTimeFlag)
+      drawTimeLine();
+    evaluateActivated();
+    if (phaseFive->superProbeSelect)
+      phaseFive->displaySuperProbes();
+    clearActivations();
+    applyNextEvents();
+    if (checkEventCountDown-- <= 0) {
+      checkEventCountDown = 1;
+      handleWindowEvents();
+    }
+    if (stallLevel > 0)
+      stall();
+    const bool quiet = skewHeap.isEmpty() && numberOfActivated == 0 && !reStart;
+    if (quiet) {
+      // Without a window no input can arrive: a quiet circuit has finished.
+      if (!windowOpen())
+        return;
+      idle();
+    }
+  }
+}

@@ -1,1 +1,45 @@
-// placeholder
+// The simulation driver: the fixed sequence of phases from the command line to
+// the teardown. Each phase reports and stops on its own terms.
+#include "Sim.h"
+
+#include "Ph1.h"
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "Ph5.h"
+#include "cmdLine.h"
+
+PhaseTwo* phaseTwo = nullptr;
+PhaseThree* phaseThree = nullptr;
+PhaseFour* phaseFour = nullptr;
+PhaseFive* phaseFive = nullptr;
+
+namespace {
+
+template <typename Phase> void deletePhase(Phase*& phase) {
+  delete phase;
+  phase = nullptr;
+}
+
+} // namespace
+
+void Sim(int argc, char** argv, void (*build)()) {
+  commandLine(argc, argv);
+  build();
+  phaseTwo = new PhaseTwo;
+  phaseTwo->listsToArrays();
+  deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  phaseThree = new PhaseThree;
+  phaseThree->checkConnectivity();
+  phaseThree->formActivationLists();
+  phaseFour = new PhaseFour;
+  phaseFive = new PhaseFive;
+  if (zFlagSet)
+    phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
+  if (!earlyExitFlag)
+    phaseFour->run();
+  deletePhase(phaseFive);
+  deletePhase(phaseFour);
+  deletePhase(phaseThree);
+  deletePhase(phaseTwo);
+}

@@ -1,1 +1,106 @@
-// placeholder
+// The event queue.
+//
+// merge is the classic top-down skew-heap merge, written as a loop that fills
+// the slot where the recursive form would store its result: the same trees,
+// without recursion whose depth follows the right spines.
+#include "SkewHeap.h"
+
+#include <iostream>
+
+namespace {
+const int firstChunkRoom = 64;
+}
+
+SkewHeap::SkewHeap()
+    : root(nullptr), length(0), freeNodes(nullptr), chunks(nullptr), numberOfChunks(0),
+      chunkRoom(firstChunkRoom) {}
+
+SkewHeap::~SkewHeap() {
+  for (int i = 0; i < numberOfChunks; i++)
+    delete[] chunks[i];
+  delete[] chunks;
+}
+
+Event* SkewHeap::newNode() {
+  if (!freeNodes) {
+    Event** grown = new Event*[numberOfChunks + 1];
+    for (int i = 0; i < numberOfChunks; i++)
+      grown[i] = chunks[i];
+    delete[] chunks;
+    chunks = grown;
+    Event* chunk = new Event[chunkRoom];
+    chunks[numberOfChunks++] = chunk;
+    for (int i = 0; i < chunkRoom; i++) {
+      chunk[i].lptr = freeNodes;
+      freeNodes = &chunk[i];
+    }
+    chunkRoom *= 2;
+  }
+  Event* node = freeNodes;
+  freeNodes = node->lptr;
+  return node;
+}
+
+void SkewHeap::add(Event e) {
+  Event* node = newNode();
+  *node = e;
+  root = merge(root, node);
+  length++;
+}
+
+void SkewHeap::removeMin() {
+  Event* old = root;
+  root = merge(old->rptr, old->lptr);
+  old->lptr = freeNodes;
+  freeNodes = old;
+  length--;
+}
+
+Event* SkewHeap::merge(Event* h1, Event* h2) {
+  Event* result = nullptr;
+  Event** slot = &result;
+  for (;;) {
+    if (!h1) {
+      *slot = h2;
+      break;
+    }
+    if (!h2) {
+      *slot = h1;
+      break;
+    }
+    if (h2->time < h1->time) { // on equal times the first operand stays on top
+      Event* t = h1;
+      h1 = h2;
+      h2 = t;
+    }
+    *slot = h1;
+    Event* left = h1->lptr;
+    if (!left) {
+      h1->lptr = h2;
+      break;
+    }
+    // The old right subtree merges with h2 into the left; the old left moves right.
+    Event* right = h1->rptr;
+    h1->rptr = left;
+    slot = &h1->lptr;
+    h1 = right;
+  }
+  return result;
+}
+
+void SkewHeap::print() {
+  traverse(root);
+  std::cerr << "\n";
+}
+
+void SkewHeap::traverse(Event* p) {
+  if (!p)
+    return;
+  p->printEvent();
+  std::cerr << " down-left";
+  traverse(p->lptr);
+  std::cerr << " up";
+  std::cerr << " down-right";
+  traverse(p->rptr);
+  std::cerr << " up";
+}

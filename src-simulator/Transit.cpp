@@ -1,1 +1,130 @@
-// placeholder
+// The timing model: requests for a new level become one or two events.
+//
+// A change between ZERO and ONE passes through XXX at the quick time and takes
+// the new level at the lazy time; a release to HIZ happens at the lazy time.
+// A request is judged against the level last scheduled for the signal, not
+// its present level, and a signal's events are never queued out of order.
+#include <iostream>
+#include <vector>
+
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+
+namespace {
+
+enum When { none, quick, lazy };
+
+struct Step {
+  SignalValue level;
+  When when;
+};
+
+struct Transition {
+  Step first, second;
+};
+
+const Step no = {ZERO, none};
+
+// [old scheduled level][requested level]
+const Transition transitionTable[5][5] = {
+    // old ZERO
+    {{no, no}, {{HIZ, lazy}, no}, {{XXX, quick}, no}, {{HIZ, lazy}, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old UNINITIALIZED
+    {{{XXX, quick}, {ZERO, lazy}}, {no, no}, {{XXX, quick}, no}, {{HIZ, lazy}, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old XXX
+    {{{ZERO, lazy}, no}, {{HIZ, lazy}, no}, {no, no}, {{HIZ, lazy}, no}, {{ONE, lazy}, no}},
+    // old HIZ
+    {{{XXX, quick}, {ZERO, lazy}}, {{XXX, quick}, no}, {{XXX, quick}, no}, {no, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old ONE
+    {{{XXX, quick}, {ZERO, lazy}}, {{UNINITIALIZED, lazy}, no}, {{XXX, lazy}, no},
+     {{HIZ, lazy}, no}, {no, no}},
+};
+
+bool isLevel(int v) { return v >= ZERO && v <= ONE; }
+
+void reportTimeWarp(int s, SignalValue v, unsigned long t) {
+  std::cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+            << "\n already sked to become ";
+  saySignalValue(phaseThree->scheduledSignals[s]);
+  std::cerr << " at time = " << phaseThree->scheduledTimes[s]
+            << ", which was queued at time = " << phaseThree->whenScheduled[s] << "\n"
+            << "  Now scheduling to become ";
+  saySignalValue(v);
+  std::cerr << " at time = " << t << ".  Now Queueing-time = " << phaseFour->time << "\n";
+}
+
+} // namespace
+
+// A bus without an owner belongs to component 0.
+int& PhaseFour::ownerOf(int s) {
+  if (busOwner.empty())
+    busOwner.assign(phaseTwo->numberOfSignals, 0);
+  return busOwner[s];
+}
+
+// A negative delay (possible only from a circuit's own clock, pulser or
+// power-on parameters) never puts an event before the present.
+unsigned long PhaseFour::eventTime(long long delay) const {
+  return delay < 0 ? time : time + static_cast<unsigned long>(delay);
+}
+
+void PhaseFour::recordEventQueueInput(Event ev) {
+  const int s = ev.signalSerialNumber;
+  unsigned long& lastTime = phaseThree->scheduledTimes[s];
+  if (ev.time < lastTime) {
+    if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX)
+      reportTimeWarp(s, ev.sigValue, ev.time);
+    ev.time = lastTime + 1;
+  }
+  phaseThree->scheduledSignals[s] = ev.sigValue;
+  lastTime = ev.time;
+  phaseThree->whenScheduled[s] = time;
+  skewHeap.add(ev);
+}
+
+void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                 int quickTime, int lazyTime) {
+  const SignalValue old = phaseThree->scheduledSignals[signalSerialNumber];
+  if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
+    return;
+  const Transition& cell = transitionTable[old][newSignalValue];
+  for (const Step& step : {cell.first, cell.second}) {
+    if (step.when == none)
+      continue;
+    const unsigned long at = eventTime(step.when == quick ? quickTime : lazyTime);
+    recordEventQueueInput(Event(at, signalChange, signalSerialNumber, step.level));
+  }
+}
+
+void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                    int deltaTime) {
+  signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
+                   deltaTime + defaultLazyTimeDelta);
+}
+
+void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
+                                    int quickTime, int lazyTime) {
+  switch (phaseThree->scheduledSignals[signalSerialNumber]) {
+  case HIZ:
+    ownerOf(signalSerialNumber) = cind;
+    break;
+  case UNINITIALIZED:
+  case XXX:
+    break;
+  case ZERO:
+  case ONE:
+    if (ownerOf(signalSerialNumber) == cind)
+      break;
+    if (newSignalValue == ONE || newSignalValue == ZERO)
+      std::cout << "Another Tsb at " << phaseTwo->rcpos[cind] << " is trying to drive it to "
+                << (newSignalValue == ONE ? "ONE" : "ZERO") << ", this is not allowed\n";
+    return;
+  default:
+    return;
+  }
+  signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+}

@@ -1,1 +1,78 @@
-// filled by the engine work
+// Small netlists for unit tests, built through the real registration path.
+#include "TestNetlist.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "Ph1.h"
+#include "Ph2.h"
+#include "Ph3.h"
+#include "Ph4.h"
+#include "Ph5.h"
+#include "cmdLine.h"
+
+int lastFatalDiagnosticCount = 0;
+
+namespace {
+
+// After the first netlist the phase that collects signals is gone; a new one
+// starts with the two constants, as at program start.
+void freshCollection() {
+  if (phaseOne)
+    return;
+  phaseOne = new PhaseOne;
+  phaseOne->signalList.add(0, ZERO, "Zero[0]", 1);
+  phaseOne->signalList.add(1, ONE, "One[0]", 1);
+  phaseOne->signalList.numberOfSignals = 2;
+}
+
+void elaborate(const std::function<void()>& build) {
+  freshCollection();
+  build();
+  phaseTwo = new PhaseTwo;
+  phaseTwo->listsToArrays();
+  lastFatalDiagnosticCount = phaseOne->fatalDiagnosticCount;
+  phaseOne->fatalDiagnosticCount = 0;
+  delete phaseOne;
+  phaseOne = nullptr;
+  phaseThree = new PhaseThree;
+  phaseThree->checkConnectivity();
+  phaseThree->formActivationLists();
+  phaseFour = new PhaseFour;
+  useXDisplay = 0;
+  phaseFive = new PhaseFive;
+  phaseFour->runInitialize();
+}
+
+} // namespace
+
+void buildTestNetlist(const std::function<void()>& build, std::string* errors) {
+  tearDownTestNetlist();
+  if (!errors) {
+    elaborate(build);
+    return;
+  }
+  fflush(stderr);
+  testing::internal::CaptureStderr();
+  elaborate(build);
+  fflush(stderr);
+  *errors = testing::internal::GetCapturedStderr();
+}
+
+void tearDownTestNetlist() {
+  delete phaseFive;
+  phaseFive = nullptr;
+  delete phaseFour;
+  phaseFour = nullptr;
+  delete phaseThree;
+  phaseThree = nullptr;
+  delete phaseTwo;
+  phaseTwo = nullptr;
+}
+
+void setLevel(const Signal& s, SignalValue v) {
+  for (int i = 0; i < s.length; i++)
+    phaseThree->currentSignals[s.serialNumber[i]] = v;
+}
+
+SignalValue levelOf(const Signal& s) { return phaseThree->currentSignals[s.serialNumber[0]]; }

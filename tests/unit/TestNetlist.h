@@ -10,9 +10,15 @@
 
 // Builds the netlist with `build`, then runs tables, connectivity check,
 // activation lists, the engine and a display-less fifth phase, as the driver
-// does. Standard error of these steps is returned in `errors` when given.
-// Every call starts from a fresh netlist holding only Zero and One.
+// does, and puts the engine at time zero (runInitialize). Standard error of
+// these steps is returned in `errors` when given. Every call starts from a
+// fresh netlist holding only Zero and One. phaseFour->run() then runs the
+// circuit headless until it is quiet or passes `stopTime`.
 void buildTestNetlist(const std::function<void()>& build, std::string* errors = nullptr);
+
+// The fatal diagnostic count of the last build. buildTestNetlist resets the
+// count before the collecting phase ends, so that a test can go on.
+extern int lastFatalDiagnosticCount;
 
 // Deletes the phases built by buildTestNetlist.
 void tearDownTestNetlist();

@@ -1,0 +1,4 @@
+// The one-bit ALU demonstration circuit.
+#include "Sim.h"
+
+void simnet() {}
