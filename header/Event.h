@@ -8,8 +8,8 @@ enum EventType { signalChange = 0 };
 
 class Event {
 public:
-  Event* lptr;
-  Event* rptr;
+  Event *lptr;
+  Event *rptr;
   unsigned long time; // the heap key
   int eventType;
   int signalSerialNumber;
@@ -19,10 +19,10 @@ public:
   Event(unsigned long time, EventType eventType, int signalSerialNumber, SignalValue sigValue)
       : lptr(nullptr), rptr(nullptr), time(time), eventType(eventType),
         signalSerialNumber(signalSerialNumber), sigValue(sigValue) {}
-  Event* getLeft() { return lptr; }
-  Event* getRight() { return rptr; }
-  void putLeft(Event* e) { lptr = e; }
-  void putRight(Event* e) { rptr = e; }
+  Event *getLeft() { return lptr; }
+  Event *getRight() { return rptr; }
+  void putLeft(Event *e) { lptr = e; }
+  void putRight(Event *e) { rptr = e; }
   unsigned long getValue() { return time; }
   void printEvent();
 };

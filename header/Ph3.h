@@ -6,14 +6,14 @@
 
 class PhaseThree {
 public:
-  SignalValue* currentSignals;  // present level of each signal
-  int* signalChangeMarks;       // reserved
-  int* lengthOfActivationList;  // per signal
-  int** activationList;         // per signal: component indices in increasing order
-  int* componentsActivated;     // per component: 1 when due for evaluation in the next pass
-  SignalValue* scheduledSignals; // level most recently scheduled for each signal
-  unsigned long* scheduledTimes; // time at which that level takes effect
-  unsigned long* whenScheduled;  // time at which it was scheduled
+  SignalValue *currentSignals;   // present level of each signal
+  int *signalChangeMarks;        // reserved
+  int *lengthOfActivationList;   // per signal
+  int **activationList;          // per signal: component indices in increasing order
+  int *componentsActivated;      // per component: 1 when due for evaluation in the next pass
+  SignalValue *scheduledSignals; // level most recently scheduled for each signal
+  unsigned long *scheduledTimes; // time at which that level takes effect
+  unsigned long *whenScheduled;  // time at which it was scheduled
 
   PhaseThree();
   ~PhaseThree();
@@ -21,9 +21,9 @@ public:
   void formActivationLists();
 
 private:
-  int* activationPool; // all activation lists, one after another
+  int *activationPool; // all activation lists, one after another
 };
 
-extern PhaseThree* phaseThree;
+extern PhaseThree *phaseThree;
 
 #endif

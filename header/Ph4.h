@@ -48,13 +48,13 @@ public:
   }
 
 private:
-  int* componentsActivatedMark; // phaseThree->componentsActivated
-  int* activatedList;           // the marked components, in marking order
+  int *componentsActivatedMark; // phaseThree->componentsActivated
+  int *activatedList;           // the marked components, in marking order
   int numberOfActivated;
   int allActivated; // every component is marked (start and restart)
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
-  int& ownerOf(int s);
+  int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
   void prepareRun();
   void restart();
@@ -66,7 +66,7 @@ private:
   void stall();
 };
 
-extern PhaseFour* phaseFour;
+extern PhaseFour *phaseFour;
 
 // Run control, changed only on the simulation thread.
 extern int done;       // ends the run loop

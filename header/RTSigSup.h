@@ -8,9 +8,9 @@
 // ZERO and ONE swap, UNINITIALIZED and XXX swap, HIZ (and anything else) gives HIZ.
 SignalValue complement(SignalValue sv);
 // Bit i is 1 for ONE and 0 for ZERO; -1 when any signal is neither.
-int integerFromSignals(int numberOfBits, int* inputs);
-void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFileWordStart);
-void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
-                   SignalValue* sigVals);
+int integerFromSignals(int numberOfBits, int *inputs);
+void packSignals(int numberOfSignals, int *inputs, unsigned int *packed32BitFileWordStart);
+void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
+                   SignalValue *sigVals);
 
 #endif

@@ -15,24 +15,24 @@ public:
   ~SkewHeap();
   void add(Event e);
   Event min() const { return *root; } // precondition: not empty
-  const Event& peekMin() const { return *root; }
+  const Event &peekMin() const { return *root; }
   void removeMin(); // precondition: not empty
   int isEmpty() const { return root == nullptr; }
   int getLength() const { return length; }
   void print();
-  void traverse(Event* p);
+  void traverse(Event *p);
 
 private:
-  Event* root;
+  Event *root;
   int length;
-  Event* freeNodes;  // nodes ready for reuse, chained through lptr
-  Event** chunks;    // blocks of nodes, released with the heap
+  Event *freeNodes; // nodes ready for reuse, chained through lptr
+  Event **chunks;   // blocks of nodes, released with the heap
   int numberOfChunks;
   int chunkRoom;
-  Event* merge(Event* h1, Event* h2);
-  Event* newNode();
-  SkewHeap(const SkewHeap&) = delete;
-  SkewHeap& operator=(const SkewHeap&) = delete;
+  Event *merge(Event *h1, Event *h2);
+  Event *newNode();
+  SkewHeap(const SkewHeap &) = delete;
+  SkewHeap &operator=(const SkewHeap &) = delete;
 };
 
 #endif

@@ -13,7 +13,9 @@
 
 namespace {
 
-template <typename T> T* newTable(int n) { return new T[n > 0 ? n : 0](); }
+template <typename T> T *newTable(int n) {
+  return new T[n > 0 ? n : 0]();
+}
 
 struct PoolSizes {
   long ints = 0;
@@ -21,37 +23,41 @@ struct PoolSizes {
   long chars = 0;
 };
 
-long textRoom(const char* s) { return s ? static_cast<long>(strlen(s)) + 1 : 0; }
+long textRoom(const char *s) {
+  return s ? static_cast<long>(strlen(s)) + 1 : 0;
+}
 
-PoolSizes measure(const ComponentList& components, const SignalList& signals) {
+PoolSizes measure(const ComponentList &components, const SignalList &signals) {
   PoolSizes sizes;
-  for (const ComponentNode* n = components.start; n; n = n->ptr) {
+  for (const ComponentNode *n = components.start; n; n = n->ptr) {
     for (int count : {n->numberOfDataInputs, n->numberOfControlInputs, n->numberOfOutputs,
                       n->numberOfIntegerParameters})
       sizes.ints += count > 0 ? count : 0;
     sizes.bytes += n->numberOfByteParameters > 0 ? n->numberOfByteParameters : 0;
     sizes.chars += textRoom(n->graphicPosition) + textRoom(n->decal);
   }
-  for (const SignalNode* n = signals.start; n; n = n->ptr)
+  for (const SignalNode *n = signals.start; n; n = n->ptr)
     sizes.chars += textRoom(n->name);
   return sizes;
 }
 
 // Copies count elements to the next free place of a pool; null for none.
-template <typename T> T* poolCopy(T*& next, int count, const T* from) {
+template <typename T> T *poolCopy(T *&next, int count, const T *from) {
   if (count < 1)
     return nullptr;
-  T* piece = next;
+  T *piece = next;
   memcpy(piece, from, sizeof(T) * count);
   next += count;
   return piece;
 }
 
-char* copyText(char*& next, const char* s) {
+char *copyText(char *&next, const char *s) {
   return s ? poolCopy(next, static_cast<int>(strlen(s)) + 1, s) : nullptr;
 }
 
-template <typename T> T* newVariables(int count) { return count < 1 ? nullptr : new T[count]; }
+template <typename T> T *newVariables(int count) {
+  return count < 1 ? nullptr : new T[count];
+}
 
 } // namespace
 
@@ -128,42 +134,42 @@ void PhaseTwo::allocateTables() {
   drawDynamic = newTable<functionPointer>(n);
   xEventTriggered = newTable<functionPointer>(n);
   heapQueueEventTriggered = newTable<functionPointer>(n);
-  iconArrays = newTable<const int*>(n);
+  iconArrays = newTable<const int *>(n);
   state = newTable<int>(n);
   outputOverloadable = newTable<int>(n);
   selfActivating = newTable<int>(n);
   graphicLevel = newTable<int>(n);
-  rcpos = newTable<char*>(n);
-  decal = newTable<char*>(n);
+  rcpos = newTable<char *>(n);
+  decal = newTable<char *>(n);
   numberOfDataInputs = newTable<int>(n);
-  dataInputs = newTable<int*>(n);
+  dataInputs = newTable<int *>(n);
   numberOfControlInputs = newTable<int>(n);
-  controlInputs = newTable<int*>(n);
+  controlInputs = newTable<int *>(n);
   numberOfOutputs = newTable<int>(n);
-  outputs = newTable<int*>(n);
+  outputs = newTable<int *>(n);
   numberOfPointerParameters = newTable<int>(n);
-  pointerParameters = newTable<void*>(n);
+  pointerParameters = newTable<void *>(n);
   numberOfNameParameters = newTable<int>(n);
-  nameParameters = newTable<char*>(n);
+  nameParameters = newTable<char *>(n);
   numberOfIntegerParameters = newTable<int>(n);
-  integerParameters = newTable<int*>(n);
+  integerParameters = newTable<int *>(n);
   numberOfByteParameters = newTable<int>(n);
-  byteParameters = newTable<unsigned char*>(n);
+  byteParameters = newTable<unsigned char *>(n);
   numberOfInternal32BitVariables = newTable<int>(n);
-  internal32BitVariables = newTable<unsigned int*>(n);
+  internal32BitVariables = newTable<unsigned int *>(n);
   numberOfInternal16BitVariables = newTable<int>(n);
-  internal16BitVariables = newTable<unsigned short*>(n);
+  internal16BitVariables = newTable<unsigned short *>(n);
   numberOfInternal8BitVariables = newTable<int>(n);
-  internal8BitVariables = newTable<unsigned char*>(n);
+  internal8BitVariables = newTable<unsigned char *>(n);
   activationsFromWindow = new int[numberOfSwitches > 0 ? numberOfSwitches : 0][3];
   signalInitializations = newTable<SignalValue>(numberOfSignals);
   constSignals = newTable<int>(numberOfSignals);
-  signalNames = newTable<char*>(numberOfSignals);
+  signalNames = newTable<char *>(numberOfSignals);
 }
 
 void PhaseTwo::listsToArrays() {
-  ComponentList& components = phaseOne->componentList;
-  SignalList& signals = phaseOne->signalList;
+  ComponentList &components = phaseOne->componentList;
+  SignalList &signals = phaseOne->signalList;
   numberOfComponents = components.numberOfComponents;
   numberOfSignals = signals.numberOfSignals;
   numberOfSwitches = phaseOne->switchList.numberOfSwitches;
@@ -173,14 +179,14 @@ void PhaseTwo::listsToArrays() {
   pinPool = new int[sizes.ints];
   bytePool = new unsigned char[sizes.bytes];
   textPool = new char[sizes.chars];
-  int* pins = pinPool;
-  unsigned char* bytes = bytePool;
-  char* texts = textPool;
+  int *pins = pinPool;
+  unsigned char *bytes = bytePool;
+  char *texts = textPool;
 
   int i = 0;
-  for (ComponentNode* node = components.start; node; i++) {
+  for (ComponentNode *node = components.start; node; i++) {
     copyComponent(i, *node, pins, bytes, texts);
-    ComponentNode* next = node->ptr;
+    ComponentNode *next = node->ptr;
     delete node;
     node = next;
   }
@@ -188,7 +194,7 @@ void PhaseTwo::listsToArrays() {
 
   for (int s = 0; s < numberOfSignals; s++)
     signalInitializations[s] = UNINITIALIZED;
-  for (const SignalNode* node = signals.start; node; node = node->ptr) {
+  for (const SignalNode *node = signals.start; node; node = node->ptr) {
     const int s = node->signalSerialNumber;
     signalInitializations[s] = node->value;
     constSignals[s] = node->constSignal;
@@ -196,15 +202,15 @@ void PhaseTwo::listsToArrays() {
   }
 
   int j = 0;
-  for (const SwitchNode* node = phaseOne->switchList.start; node; node = node->ptr, j++) {
+  for (const SwitchNode *node = phaseOne->switchList.start; node; node = node->ptr, j++) {
     activationsFromWindow[j][0] = node->keyChar;
     activationsFromWindow[j][1] = node->componentNumber;
     activationsFromWindow[j][2] = node->signalSerialNumber;
   }
 }
 
-void PhaseTwo::copyComponent(int i, const ComponentNode& node, int*& pins, unsigned char*& bytes,
-                             char*& texts) {
+void PhaseTwo::copyComponent(int i, const ComponentNode &node, int *&pins, unsigned char *&bytes,
+                             char *&texts) {
   logicEvaluate[i] = node.logicEvaluate;
   secondaryEvaluate[i] = node.secondaryEvaluate;
   drawDynamic[i] = node.drawDynamic;
@@ -246,8 +252,8 @@ void PhaseTwo::dumpFromArrays() {
               << "  CompNumber = " << activationsFromWindow[i][1]
               << "  SignalSerialNumber = " << activationsFromWindow[i][2] << "\n";
   for (int i = 0; i < numberOfComponents; i++) {
-    std::cerr << "Comp " << i << " eval() at " << reinterpret_cast<void*>(logicEvaluate[i])
-              << "  iconArray at " << static_cast<const void*>(iconArrays[i])
+    std::cerr << "Comp " << i << " eval() at " << reinterpret_cast<void *>(logicEvaluate[i])
+              << "  iconArray at " << static_cast<const void *>(iconArrays[i])
               << "  overLoadable = " << outputOverloadable[i] << "\n";
     std::cerr << "   rcpos =  " << rcpos[i] << "  decal = " << decal[i] << " \n";
     std::cerr << "   Inputs[" << numberOfDataInputs[i] << "]:";

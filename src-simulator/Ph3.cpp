@@ -17,7 +17,7 @@ PhaseThree::PhaseThree() : activationPool(nullptr) {
   currentSignals = new SignalValue[signals];
   signalChangeMarks = new int[signals]();
   lengthOfActivationList = new int[signals]();
-  activationList = new int*[signals]();
+  activationList = new int *[signals]();
   componentsActivated = new int[components]();
   scheduledSignals = new SignalValue[signals];
   scheduledTimes = new unsigned long[signals]();
@@ -43,12 +43,14 @@ PhaseThree::~PhaseThree() {
 namespace {
 
 // A signal other than Zero and One (serials 0 and 1) that nothing drives.
-bool undriven(int s, const std::vector<char>& driven) { return s > 1 && !driven[s]; }
+bool undriven(int s, const std::vector<char> &driven) {
+  return s > 1 && !driven[s];
+}
 
 } // namespace
 
 void PhaseThree::checkConnectivity() {
-  const PhaseTwo& t = *phaseTwo;
+  const PhaseTwo &t = *phaseTwo;
   std::vector<char> driven(t.numberOfSignals > 0 ? t.numberOfSignals : 0);
   for (int s = 0; s < t.numberOfSignals; s++)
     driven[s] = t.constSignals[s] != 0;
@@ -71,9 +73,9 @@ void PhaseThree::checkConnectivity() {
       const int s = t.controlInputs[c][p];
       if (!undriven(s, driven))
         continue;
-      std::cerr << "Warning -- signal[" << s << "] has no driver, cmp = " << c << " "
-                << t.decal[c] << " at " << t.rcpos[c]
-                << " has unconnected CONTROL input, position = " << p << "\n";
+      std::cerr << "Warning -- signal[" << s << "] has no driver, cmp = " << c << " " << t.decal[c]
+                << " at " << t.rcpos[c] << " has unconnected CONTROL input, position = " << p
+                << "\n";
       warnings++;
     }
   }
@@ -86,9 +88,9 @@ namespace {
 // Calls visit(s) once for every signal on whose activation list component c
 // stands: its data inputs, its control inputs and, when it is self-activating,
 // its outputs. `seen` remembers the last component that visited each signal.
-template <typename Visit> void forEachActivatingSignal(int c, std::vector<int>& seen, Visit visit) {
-  const PhaseTwo& t = *phaseTwo;
-  auto take = [&](int count, const int* pins) {
+template <typename Visit> void forEachActivatingSignal(int c, std::vector<int> &seen, Visit visit) {
+  const PhaseTwo &t = *phaseTwo;
+  auto take = [&](int count, const int *pins) {
     for (int p = 0; p < count; p++)
       if (seen[pins[p]] != c) {
         seen[pins[p]] = c;
@@ -104,7 +106,7 @@ template <typename Visit> void forEachActivatingSignal(int c, std::vector<int>& 
 } // namespace
 
 void PhaseThree::formActivationLists() {
-  const PhaseTwo& t = *phaseTwo;
+  const PhaseTwo &t = *phaseTwo;
   const int signals = t.numberOfSignals > 0 ? t.numberOfSignals : 0;
   std::vector<int> seen(signals, -1);
   long total = 0;
@@ -116,7 +118,7 @@ void PhaseThree::formActivationLists() {
 
   activationPool = new int[total > 0 ? total : 1];
   std::vector<int> filled(signals, 0);
-  int* next = activationPool;
+  int *next = activationPool;
   for (int s = 0; s < signals; s++) {
     activationList[s] = next;
     next += lengthOfActivationList[s];

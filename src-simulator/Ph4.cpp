@@ -9,4 +9,6 @@ PhaseFour::PhaseFour()
       activatedList(new int[phaseTwo->numberOfComponents > 0 ? phaseTwo->numberOfComponents : 1]),
       numberOfActivated(0), allActivated(0) {}
 
-PhaseFour::~PhaseFour() { delete[] activatedList; }
+PhaseFour::~PhaseFour() {
+  delete[] activatedList;
+}

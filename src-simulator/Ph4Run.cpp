@@ -16,7 +16,9 @@
 
 namespace {
 
-bool windowOpen() { return phaseFive->windexPointer->display != nullptr; }
+bool windowOpen() {
+  return phaseFive->windexPointer->display != nullptr;
+}
 
 void drawTimeLine() {
   phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(),
@@ -62,9 +64,9 @@ void PhaseFour::runInitialize() {
 }
 
 void PhaseFour::prepareRun() {
-  for (const char* ch = FunctionKeyString; *ch; ch++)
+  for (const char *ch = FunctionKeyString; *ch; ch++)
     FunctionKeyOperate(*ch - '0');
-  for (const char* ch = CursorKeyString; *ch; ch++)
+  for (const char *ch = CursorKeyString; *ch; ch++)
     CursorKeyOperate(*ch - '0');
   SchematicCell root;
   phaseFive->componentTiling(&root);
@@ -122,11 +124,11 @@ void PhaseFour::applyNextEvents() {
     return;
   time = skewHeap.peekMin().time;
   while (!skewHeap.isEmpty() && skewHeap.peekMin().time == time) {
-    const Event& e = skewHeap.peekMin();
+    const Event &e = skewHeap.peekMin();
     const int s = e.signalSerialNumber;
     if (e.sigValue != phaseThree->currentSignals[s]) {
       phaseThree->currentSignals[s] = e.sigValue;
-      const int* list = phaseThree->activationList[s];
+      const int *list = phaseThree->activationList[s];
       for (int k = 0; k < phaseThree->lengthOfActivationList[s]; k++)
         activate(list[k]);
     }

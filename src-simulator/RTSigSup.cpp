@@ -18,7 +18,7 @@ SignalValue complement(SignalValue sv) {
   }
 }
 
-int integerFromSignals(int numberOfBits, int* inputs) {
+int integerFromSignals(int numberOfBits, int *inputs) {
   int result = 0;
   for (int bit = 0; bit < numberOfBits; bit++) {
     const SignalValue v = phaseThree->currentSignals[inputs[bit]];
@@ -48,11 +48,13 @@ unsigned int packedCode(SignalValue v) {
 
 const SignalValue unpackedLevel[4] = {UNINITIALIZED, ZERO, ONE, XXX};
 
-int packedWords(int numberOfSignals) { return (numberOfSignals - 1) / 16 + 1; }
+int packedWords(int numberOfSignals) {
+  return (numberOfSignals - 1) / 16 + 1;
+}
 
 } // namespace
 
-void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFileWordStart) {
+void packSignals(int numberOfSignals, int *inputs, unsigned int *packed32BitFileWordStart) {
   for (int w = 0; w < packedWords(numberOfSignals); w++)
     packed32BitFileWordStart[w] = 0;
   for (int i = 0; i < numberOfSignals; i++)
@@ -60,8 +62,8 @@ void packSignals(int numberOfSignals, int* inputs, unsigned int* packed32BitFile
                                         << (2 * (i % 16));
 }
 
-void unpackSignals(int numberOfSignals, unsigned int* packed32BitFileWordStart,
-                   SignalValue* sigVals) {
+void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
+                   SignalValue *sigVals) {
   for (int i = 0; i < numberOfSignals; i++)
     sigVals[i] = unpackedLevel[(packed32BitFileWordStart[i / 16] >> (2 * (i % 16))) & 3];
 }

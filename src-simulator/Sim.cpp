@@ -9,21 +9,21 @@
 #include "Ph5.h"
 #include "cmdLine.h"
 
-PhaseTwo* phaseTwo = nullptr;
-PhaseThree* phaseThree = nullptr;
-PhaseFour* phaseFour = nullptr;
-PhaseFive* phaseFive = nullptr;
+PhaseTwo *phaseTwo = nullptr;
+PhaseThree *phaseThree = nullptr;
+PhaseFour *phaseFour = nullptr;
+PhaseFive *phaseFive = nullptr;
 
 namespace {
 
-template <typename Phase> void deletePhase(Phase*& phase) {
+template <typename Phase> void deletePhase(Phase *&phase) {
   delete phase;
   phase = nullptr;
 }
 
 } // namespace
 
-void Sim(int argc, char** argv, void (*build)()) {
+void Sim(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
   build();
   phaseTwo = new PhaseTwo;

@@ -21,14 +21,14 @@ SkewHeap::~SkewHeap() {
   delete[] chunks;
 }
 
-Event* SkewHeap::newNode() {
+Event *SkewHeap::newNode() {
   if (!freeNodes) {
-    Event** grown = new Event*[numberOfChunks + 1];
+    Event **grown = new Event *[numberOfChunks + 1];
     for (int i = 0; i < numberOfChunks; i++)
       grown[i] = chunks[i];
     delete[] chunks;
     chunks = grown;
-    Event* chunk = new Event[chunkRoom];
+    Event *chunk = new Event[chunkRoom];
     chunks[numberOfChunks++] = chunk;
     for (int i = 0; i < chunkRoom; i++) {
       chunk[i].lptr = freeNodes;
@@ -36,29 +36,29 @@ Event* SkewHeap::newNode() {
     }
     chunkRoom *= 2;
   }
-  Event* node = freeNodes;
+  Event *node = freeNodes;
   freeNodes = node->lptr;
   return node;
 }
 
 void SkewHeap::add(Event e) {
-  Event* node = newNode();
+  Event *node = newNode();
   *node = e;
   root = merge(root, node);
   length++;
 }
 
 void SkewHeap::removeMin() {
-  Event* old = root;
+  Event *old = root;
   root = merge(old->rptr, old->lptr);
   old->lptr = freeNodes;
   freeNodes = old;
   length--;
 }
 
-Event* SkewHeap::merge(Event* h1, Event* h2) {
-  Event* result = nullptr;
-  Event** slot = &result;
+Event *SkewHeap::merge(Event *h1, Event *h2) {
+  Event *result = nullptr;
+  Event **slot = &result;
   for (;;) {
     if (!h1) {
       *slot = h2;
@@ -69,18 +69,18 @@ Event* SkewHeap::merge(Event* h1, Event* h2) {
       break;
     }
     if (h2->time < h1->time) { // on equal times the first operand stays on top
-      Event* t = h1;
+      Event *t = h1;
       h1 = h2;
       h2 = t;
     }
     *slot = h1;
-    Event* left = h1->lptr;
+    Event *left = h1->lptr;
     if (!left) {
       h1->lptr = h2;
       break;
     }
     // The old right subtree merges with h2 into the left; the old left moves right.
-    Event* right = h1->rptr;
+    Event *right = h1->rptr;
     h1->rptr = left;
     slot = &h1->lptr;
     h1 = right;
@@ -93,7 +93,7 @@ void SkewHeap::print() {
   std::cerr << "\n";
 }
 
-void SkewHeap::traverse(Event* p) {
+void SkewHeap::traverse(Event *p) {
   if (!p)
     return;
   p->printEvent();

@@ -29,25 +29,40 @@ const Step no = {ZERO, none};
 // [old scheduled level][requested level]
 const Transition transitionTable[5][5] = {
     // old ZERO
-    {{no, no}, {{HIZ, lazy}, no}, {{XXX, quick}, no}, {{HIZ, lazy}, no},
+    {{no, no},
+     {{HIZ, lazy}, no},
+     {{XXX, quick}, no},
+     {{HIZ, lazy}, no},
      {{XXX, quick}, {ONE, lazy}}},
     // old UNINITIALIZED
-    {{{XXX, quick}, {ZERO, lazy}}, {no, no}, {{XXX, quick}, no}, {{HIZ, lazy}, no},
+    {{{XXX, quick}, {ZERO, lazy}},
+     {no, no},
+     {{XXX, quick}, no},
+     {{HIZ, lazy}, no},
      {{XXX, quick}, {ONE, lazy}}},
     // old XXX
     {{{ZERO, lazy}, no}, {{HIZ, lazy}, no}, {no, no}, {{HIZ, lazy}, no}, {{ONE, lazy}, no}},
     // old HIZ
-    {{{XXX, quick}, {ZERO, lazy}}, {{XXX, quick}, no}, {{XXX, quick}, no}, {no, no},
+    {{{XXX, quick}, {ZERO, lazy}},
+     {{XXX, quick}, no},
+     {{XXX, quick}, no},
+     {no, no},
      {{XXX, quick}, {ONE, lazy}}},
     // old ONE
-    {{{XXX, quick}, {ZERO, lazy}}, {{UNINITIALIZED, lazy}, no}, {{XXX, lazy}, no},
-     {{HIZ, lazy}, no}, {no, no}},
+    {{{XXX, quick}, {ZERO, lazy}},
+     {{UNINITIALIZED, lazy}, no},
+     {{XXX, lazy}, no},
+     {{HIZ, lazy}, no},
+     {no, no}},
 };
 
-bool isLevel(int v) { return v >= ZERO && v <= ONE; }
+bool isLevel(int v) {
+  return v >= ZERO && v <= ONE;
+}
 
 void reportTimeWarp(int s, SignalValue v, unsigned long t) {
-  std::cerr << "TIME WARP" << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
+  std::cerr << "TIME WARP"
+            << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
             << "\n already sked to become ";
   saySignalValue(phaseThree->scheduledSignals[s]);
   std::cerr << " at time = " << phaseThree->scheduledTimes[s]
@@ -60,7 +75,7 @@ void reportTimeWarp(int s, SignalValue v, unsigned long t) {
 } // namespace
 
 // A bus without an owner belongs to component 0.
-int& PhaseFour::ownerOf(int s) {
+int &PhaseFour::ownerOf(int s) {
   if (busOwner.empty())
     busOwner.assign(phaseTwo->numberOfSignals, 0);
   return busOwner[s];
@@ -74,7 +89,7 @@ unsigned long PhaseFour::eventTime(long long delay) const {
 
 void PhaseFour::recordEventQueueInput(Event ev) {
   const int s = ev.signalSerialNumber;
-  unsigned long& lastTime = phaseThree->scheduledTimes[s];
+  unsigned long &lastTime = phaseThree->scheduledTimes[s];
   if (ev.time < lastTime) {
     if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX)
       reportTimeWarp(s, ev.sigValue, ev.time);
@@ -86,13 +101,13 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   skewHeap.add(ev);
 }
 
-void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                 int quickTime, int lazyTime) {
+void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
+                                 int lazyTime) {
   const SignalValue old = phaseThree->scheduledSignals[signalSerialNumber];
   if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
     return;
-  const Transition& cell = transitionTable[old][newSignalValue];
-  for (const Step& step : {cell.first, cell.second}) {
+  const Transition &cell = transitionTable[old][newSignalValue];
+  for (const Step &step : {cell.first, cell.second}) {
     if (step.when == none)
       continue;
     const unsigned long at = eventTime(step.when == quick ? quickTime : lazyTime);

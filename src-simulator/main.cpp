@@ -33,7 +33,7 @@ void printLegend() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   bufferConsole();
   printLegend();
   Sim(argc, argv, simnet);

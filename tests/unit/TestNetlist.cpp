@@ -26,7 +26,7 @@ void freshCollection() {
   phaseOne->signalList.numberOfSignals = 2;
 }
 
-void elaborate(const std::function<void()>& build) {
+void elaborate(const std::function<void()> &build) {
   freshCollection();
   build();
   phaseTwo = new PhaseTwo;
@@ -46,7 +46,7 @@ void elaborate(const std::function<void()>& build) {
 
 } // namespace
 
-void buildTestNetlist(const std::function<void()>& build, std::string* errors) {
+void buildTestNetlist(const std::function<void()> &build, std::string *errors) {
   tearDownTestNetlist();
   if (!errors) {
     elaborate(build);
@@ -70,9 +70,11 @@ void tearDownTestNetlist() {
   phaseTwo = nullptr;
 }
 
-void setLevel(const Signal& s, SignalValue v) {
+void setLevel(const Signal &s, SignalValue v) {
   for (int i = 0; i < s.length; i++)
     phaseThree->currentSignals[s.serialNumber[i]] = v;
 }
 
-SignalValue levelOf(const Signal& s) { return phaseThree->currentSignals[s.serialNumber[0]]; }
+SignalValue levelOf(const Signal &s) {
+  return phaseThree->currentSignals[s.serialNumber[0]];
+}

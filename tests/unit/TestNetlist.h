@@ -14,7 +14,7 @@
 // these steps is returned in `errors` when given. Every call starts from a
 // fresh netlist holding only Zero and One. phaseFour->run() then runs the
 // circuit headless until it is quiet or passes `stopTime`.
-void buildTestNetlist(const std::function<void()>& build, std::string* errors = nullptr);
+void buildTestNetlist(const std::function<void()> &build, std::string *errors = nullptr);
 
 // The fatal diagnostic count of the last build. buildTestNetlist resets the
 // count before the collecting phase ends, so that a test can go on.
@@ -24,7 +24,7 @@ extern int lastFatalDiagnosticCount;
 void tearDownTestNetlist();
 
 // Sets a signal's present level directly (tests only).
-void setLevel(const Signal& s, SignalValue v);
-SignalValue levelOf(const Signal& s);
+void setLevel(const Signal &s, SignalValue v);
+SignalValue levelOf(const Signal &s);
 
 #endif

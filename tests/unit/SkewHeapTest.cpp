@@ -1,0 +1,111 @@
+// The event queue: pop orders on ties and the shapes the merge rule builds.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "SkewHeap.h"
+
+namespace {
+
+// Events carry their name in the serial-number field.
+std::string popAll(SkewHeap &heap) {
+  std::string order;
+  while (!heap.isEmpty()) {
+    order += static_cast<char>(heap.min().signalSerialNumber);
+    heap.removeMin();
+  }
+  return order;
+}
+
+void addAll(SkewHeap &heap, const std::vector<std::pair<char, unsigned long>> &events) {
+  for (const auto &[name, time] : events)
+    heap.add(Event(time, signalChange, name, ONE));
+}
+
+struct PopCase {
+  const char *what;
+  std::vector<std::pair<char, unsigned long>> events;
+  const char *order;
+};
+
+class SkewHeapPopOrder : public testing::TestWithParam<PopCase> {};
+
+TEST_P(SkewHeapPopOrder, FollowsTheMergeRule) {
+  SkewHeap heap;
+  addAll(heap, GetParam().events);
+  EXPECT_EQ(heap.getLength(), static_cast<int>(GetParam().events.size()));
+  EXPECT_EQ(popAll(heap), GetParam().order);
+  EXPECT_EQ(heap.getLength(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, SkewHeapPopOrder,
+    testing::Values(PopCase{"two", {{'A', 5}, {'B', 5}}, "AB"},
+                    PopCase{"three", {{'A', 5}, {'B', 5}, {'C', 5}}, "ABC"},
+                    PopCase{"four", {{'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}}, "ACBD"},
+                    PopCase{"five", {{'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}, {'E', 5}}, "ABDCE"},
+                    PopCase{"mixed", {{'A', 7}, {'B', 3}, {'C', 5}, {'D', 3}, {'E', 7}}, "BDCEA"},
+                    PopCase{"ascending", {{'A', 1}, {'B', 2}, {'C', 3}}, "ABC"},
+                    PopCase{"descending", {{'A', 3}, {'B', 2}, {'C', 1}}, "CBA"}));
+
+TEST(SkewHeap, SingleEventComesBackWithNullLinks) {
+  SkewHeap heap;
+  heap.add(Event(42, signalChange, 9, XXX));
+  ASSERT_EQ(heap.getLength(), 1);
+  const Event e = heap.min();
+  EXPECT_EQ(e.time, 42u);
+  EXPECT_EQ(e.signalSerialNumber, 9);
+  EXPECT_EQ(e.sigValue, XXX);
+  EXPECT_EQ(e.lptr, nullptr);
+  EXPECT_EQ(e.rptr, nullptr);
+  heap.removeMin();
+  EXPECT_TRUE(heap.isEmpty());
+  EXPECT_EQ(heap.getLength(), 0);
+}
+
+// The dump shows the tree shape: four equal events A, B, C, D give A on top,
+// B on its left with D below it, and C on its right.
+TEST(SkewHeap, PrintShowsTheTreeShape) {
+  SkewHeap heap;
+  addAll(heap, {{'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}});
+  testing::internal::CaptureStderr();
+  heap.print();
+  fflush(stderr);
+  const std::string dump = testing::internal::GetCapturedStderr();
+  auto line = [](int serial) {
+    return " printEvent()--Time: 5 EventType = 0 signalSerialNumber = " + std::to_string(serial) +
+           " sigValue = ONE\n";
+  };
+  EXPECT_EQ(dump, line('A') + " down-left" + line('B') + " down-left" + line('D') +
+                      " down-left up down-right up up down-right up up down-right" + line('C') +
+                      " down-left up down-right up up\n");
+}
+
+TEST(SkewHeap, PrintOfAnEmptyQueueIsALineEnd) {
+  SkewHeap heap;
+  testing::internal::CaptureStderr();
+  heap.print();
+  fflush(stderr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
+}
+
+// Many events through the node pool: popped in time order, equal times in the
+// order the merge rule gives, every node reused.
+TEST(SkewHeap, LongRunsKeepTimeOrder) {
+  SkewHeap heap;
+  unsigned long seed = 12345;
+  for (int round = 0; round < 3; round++) {
+    for (int i = 0; i < 5000; i++) {
+      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+      heap.add(Event(seed >> 54, signalChange, i, ZERO));
+    }
+    unsigned long last = 0;
+    while (!heap.isEmpty()) {
+      EXPECT_LE(last, heap.min().time);
+      last = heap.min().time;
+      heap.removeMin();
+    }
+  }
+}
+
+} // namespace
