@@ -1,1 +1,346 @@
-// placeholder
+// Small-scale components: the functions a circuit calls to place gates,
+// probes, spacers, switches, pulsers, power-on, clocks, stops and modules.
+//
+// Each function checks the widths it depends on and registers one component,
+// or one per bit, through addStandardComponent. Vector forms register from the
+// highest output bit down, so their component indices run from that bit to bit
+// 0. Gates and probes end the process on a width error; the stimulus and
+// run-control components count it as a fatal diagnostic and register nothing.
+#include "ssiPh1.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <iostream>
+#include <string>
+
+#include "addStCmp.h"
+#include "iconData.h"
+#include "ssiRT.h"
+
+namespace {
+
+struct Length {
+  const char *name;
+  int value;
+};
+
+// "ERROR -- <what> at <position><gap>length error: " then " <name>.length = <n>"
+// for every length.
+void writeLengthError(const char *what, const SD &sd, const char *gap,
+                      std::initializer_list<Length> lengths) {
+  std::cerr << "ERROR -- " << what << " at " << sd.graphicPosition << gap << "length error: ";
+  for (const Length &l : lengths)
+    std::cerr << " " << l.name << ".length = " << l.value;
+  std::cerr << "\n";
+}
+
+[[noreturn]] void stopOnLengthError(const char *what, const SD &sd,
+                                    std::initializer_list<Length> lengths, const char *gap = " ") {
+  writeLengthError(what, sd, gap, lengths);
+  exit(1);
+}
+
+void countLengthError(const char *what, const SD &sd, std::initializer_list<Length> lengths) {
+  writeLengthError(what, sd, " ", lengths);
+  phaseOne->fatalDiagnosticCount++;
+}
+
+Signal noSignals() {
+  return Signal(0, "UnNamed");
+}
+
+// A handle declared without a name is registered as "Annon"; labels follow that.
+const char *nameOf(const Signal &s) {
+  return s.nameTag ? s.nameTag : "Annon";
+}
+
+const SecondaryEvaluatePointer noSecondaryEvaluate = {nullptr};
+
+void addGate(void (*evaluate)(int), const int *icon, const char *decal, const SD &sd,
+             const Signal &in, const Signal &control, const Signal &out) {
+  addStandardComponent(evaluate, icon, decal, sd, in, control, out);
+}
+
+// Gates that drive one output bit from any number of inputs.
+void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
+                      const Signal &in, const Signal &out) {
+  if (out.length != 1)
+    stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}});
+  addGate(evaluate, icon, kind, sd, in, noSignals(), out);
+}
+
+// Gates with true inputs (control) and complemented inputs (data).
+void addComplementingGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
+                          const Signal &inTrue, const Signal &inComplement, const Signal &out) {
+  if (out.length != 1)
+    stopOnLengthError(
+        kind, sd,
+        {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}});
+  addGate(evaluate, icon, kind, sd, inComplement, inTrue, out);
+}
+
+// And and Or over one input list: one gate per output bit, each over its slice.
+void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
+                    const Signal &in, const Signal &out) {
+  if (out.length == 1) {
+    addGate(evaluate, icon, kind, sd, in, noSignals(), out);
+    return;
+  }
+  const std::string vectorKind =
+      std::string(kind) + " (vector) with inputs not divisible over outputs";
+  const std::string emptyKind = std::string(kind) + " with out.length == 0";
+  if (out.length < 1)
+    stopOnLengthError(emptyKind.c_str(), sd, {{"in", in.length}, {"out", out.length}}, "  ");
+  // An input shorter than the output leaves slices without bits.
+  if (in.length % out.length != 0 || in.length < out.length)
+    stopOnLengthError(vectorKind.c_str(), sd, {{"in", in.length}, {"out", out.length}});
+  const int n = in.length / out.length;
+  for (int i = out.length - 1; i >= 0; i--)
+    addSlicedGates(kind, evaluate, icon, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
+}
+
+// And and Or over two operands: one two-input gate per output bit. A one-bit
+// operand is combined with every bit of the other.
+void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
+                    const Signal &in1, const Signal &in2, const Signal &out) {
+  const bool sameLength = in1.length == in2.length;
+  const bool in1Spread = !sameLength && in1.length == 1;
+  const bool in2Spread = !sameLength && in2.length == 1;
+  const int pairedLength = in1Spread ? in2.length : in1.length;
+  if (!(sameLength || in1Spread || in2Spread) || pairedLength != out.length) {
+    const std::string what = std::string(kind) + " (vector) component";
+    stopOnLengthError(what.c_str(), sd,
+                      {{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}});
+  }
+  for (int i = out.length - 1; i >= 0; i--) {
+    const Signal a = in1Spread ? in1 : in1[i];
+    const Signal b = in2Spread ? in2 : in2[i];
+    addGate(evaluate, icon, kind, sd, (a, b), noSignals(), out[i]);
+  }
+}
+
+void addProbe(const SD &sd, const Signal &in, const std::string &label, void (*display)(int)) {
+  const Signal none = noSignals();
+  addStandardComponent(nullptr, noSecondaryEvaluate, circleIcon, display, nullptr, nullptr, 0, 0,
+                       label.empty() ? nameOf(in) : label.c_str(), sd, in, none, none, 0, nullptr,
+                       0, nullptr, 0, 0, 0);
+}
+
+// Switches, pulsers, power-on and clocks: no inputs, self-activating, a pattern pane.
+void addStimulus(void (*evaluate)(int), void (*xEvent)(int), const char *decal, const SD &sd,
+                 const Signal &out, std::initializer_list<int> parameters) {
+  const Signal none = noSignals();
+  addStandardComponent(evaluate, noSecondaryEvaluate, rectIcon, switchPane, xEvent, nullptr, 0, 1,
+                       decal, sd, none, none, out, static_cast<int>(parameters.size()),
+                       parameters.begin(), 0, nullptr, 0, 0, 0);
+}
+
+// Pulser, power-on and clock drive bit 0 of out from the level of init bit 0.
+bool drivesFromInit(const char *kind, const SD &sd, const Signal &out, const Signal &init) {
+  if (out.length >= 1 && init.length >= 1)
+    return true;
+  countLengthError(kind, sd, {{"out", out.length}, {"init", init.length}});
+  return false;
+}
+
+// ProbeH counts sub-positions down from 'z' through the printable characters;
+// a point would split the position and so is never used.
+const char firstProbeHColumn = 'z';
+const char lastProbeHColumn = ' ';
+const int probeHColumns = firstProbeHColumn - lastProbeHColumn; // all but the point
+
+char nextProbeHColumn(char column) {
+  return column - 1 == '.' ? column - 2 : column - 1;
+}
+
+void addModule(const SD &sd, const char *decal, const Signal &in, const Signal &out) {
+  const Signal none = noSignals();
+  addStandardComponent(nullptr, noSecondaryEvaluate, rectIcon, nullptr, nullptr, nullptr, 1, 0,
+                       decal, sd, in, none, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+}
+
+} // namespace
+
+void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &out) {
+  if (in.length != 1 || control.length != 1 || out.length != 1)
+    stopOnLengthError("Tsb (Tri-state-buffer)", sd,
+                      {{"control", control.length}, {"in", in.length}, {"out", out.length}});
+  addStandardComponent(tsb, noSecondaryEvaluate, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
+                       sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+}
+
+void Nand(const SD &sd, const Signals &in, const Signal &out) {
+  addOneOutputGate("Nand", nand, nandIcon, sd, in, out);
+}
+
+void Nor(const SD &sd, const Signals &in, const Signal &out) {
+  addOneOutputGate("Nor", nor, norIcon, sd, in, out);
+}
+
+void Xor(const SD &sd, const Signals &in, const Signal &out) {
+  addOneOutputGate("Xor", xorGate, xorIcon, sd, in, out);
+}
+
+void Xnor(const SD &sd, const Signals &in, const Signal &out) {
+  addOneOutputGate("Xnor", xnor, xnorIcon, sd, in, out);
+}
+
+void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out) {
+  if (in.length < 2 || out.length != 1)
+    stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}});
+  addGate(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
+}
+
+void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+  addComplementingGate("Iand", iand, iAndIcon, sd, inTrue, inComplement, out);
+}
+
+void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+  addComplementingGate("Inand", inand, iNandIcon, sd, inTrue, inComplement, out);
+}
+
+void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+  addComplementingGate("CiOr", cior, CiOrIcon, sd, inTrue, inComplement, out);
+}
+
+void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+  addComplementingGate("CiNor", cinor, CiNorIcon, sd, inTrue, inComplement, out);
+}
+
+void And(const SD &sd, const Signals &in, const Signal &out) {
+  addSlicedGates("And", andGate, andIcon, sd, in, out);
+}
+
+void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out) {
+  addPairedGates("And", andGate, andIcon, sd, in1, in2, out);
+}
+
+void Or(const SD &sd, const Signals &in, const Signal &out) {
+  addSlicedGates("Or", orGate, orIcon, sd, in, out);
+}
+
+void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out) {
+  addPairedGates("Or", orGate, orIcon, sd, in1, in2, out);
+}
+
+void Not(const SD &sd, const Signals &in, const Signal &out) {
+  if (in.length == 1 && out.length == 1) {
+    addGate(notGate, notIcon, "Not", sd, in, noSignals(), out);
+    return;
+  }
+  if (out.length <= 1 || in.length != out.length)
+    stopOnLengthError("Not (vector)", sd, {{"in", in.length}, {"out", out.length}});
+  for (int i = out.length - 1; i >= 0; i--)
+    Not(sd, in[i], out[i]);
+}
+
+void Probe(const SD &sd, const Signals &in, const std::string &label, const int numberOfPartitions,
+           const int *partitionSize) {
+  if (numberOfPartitions > 0 && !partitionSize) {
+    std::cerr << "ERROR--Partitioned Probe at " << sd.graphicPosition
+              << " with no partitionSize list,"
+              << " in.length = " << in.length << " -- can't continue.\n";
+    exit(1);
+  }
+  int partition = 0;
+  int inPartition = 0;
+  for (int bit = in.length - 1; bit >= 0; bit--) {
+    if (numberOfPartitions > 0) {
+      const int size =
+          partitionSize[partition < numberOfPartitions ? partition : numberOfPartitions - 1];
+      if (inPartition == size) {
+        Space(sd);
+        partition++;
+        inPartition = 0;
+      }
+    }
+    const Signal probed = in[bit];
+    addProbe(sd, probed, label, probe);
+    inPartition++;
+  }
+}
+
+void ProbeH(const SD &sd, const Signals &in, const std::string &label) {
+  if (in.length > probeHColumns) {
+    countLengthError("ProbeH", sd, {{"in", in.length}});
+    return;
+  }
+  SD column(sd, "1z");
+  column.graphicLevel = sd.graphicLevel;
+  char &columnLabel = column.graphicPosition[strlen(column.graphicPosition) - 1];
+  const bool numbered = !label.empty() && in.length > 1;
+  for (int bit = 0; bit < in.length; bit++) {
+    const std::string bitLabel = numbered ? label + "[" + std::to_string(bit) + "]" : label;
+    Probe(column, in[bit], bitLabel);
+    columnLabel = nextProbeHColumn(columnLabel);
+  }
+}
+
+void ProbeByte(const SD &sd, const Signals &in, const std::string &label) {
+  addProbe(sd, in, label, probebyte);
+}
+
+void ProbeByteH(const SD &sd, const Signals &in, const std::string &label) {
+  addProbe(sd, in, label, probebyteh);
+}
+
+void Space(const SD &sd) {
+  const Signal none = noSignals();
+  addStandardComponent(nullptr, noSecondaryEvaluate, spaceIcon, nullptr, nullptr, nullptr, 0, 0, "",
+                       sd, none, none, none, 0, nullptr, 0, nullptr, 0, 0, 0);
+}
+
+void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &init,
+            const std::string &label) {
+  if (init.length < 1) {
+    countLengthError("Switch", sd, {{"out", out.length}, {"init", init.length}});
+    return;
+  }
+  // One decal for every bit; it shows keyChar itself, not the key of the bit.
+  const std::string decal =
+      std::string(1, keyChar) + ":" + (label.empty() ? std::string(nameOf(out[0])) : label);
+  for (int bit = out.length - 1; bit >= 0; bit--) {
+    const char key = static_cast<char>(keyChar + (out.length - 1 - bit));
+    phaseOne->switchList.add(out.serialNumber[bit], key);
+    addStimulus(nullptr, toggleSwitch, decal.c_str(), sd, out[bit], {init.serialNumber[0]});
+  }
+}
+
+void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &duration,
+            const Signal &init) {
+  if (!drivesFromInit("Pulser", sd, out, init))
+    return;
+  const char decal[] = {keyChar, '\0'};
+  phaseOne->switchList.add(out.serialNumber[0], keyChar);
+  addStimulus(nullptr, togglePulser, decal, sd, out, {duration, init.serialNumber[0]});
+}
+
+void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init) {
+  if (!drivesFromInit("PowerOn", sd, out, init))
+    return;
+  addStimulus(powerOn, nullptr, "PowerOn", sd, out, {time, init.serialNumber[0]});
+}
+
+void Clock(const SD &sd, const Signal &out, const int &duration, const int &offset,
+           const int &period, const Signal &init) {
+  if (!drivesFromInit("Clock", sd, out, init))
+    return;
+  addStimulus(clock, nullptr, "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
+}
+
+void Stop(const SD &sd, const Signal &in) {
+  if (in.length < 1) {
+    countLengthError("Stop", sd, {{"in", in.length}});
+    return;
+  }
+  addStandardComponent(stop, rectIcon, "Stop", sd, in, noSignals(), noSignals());
+}
+
+void Module(const SD &sd, const Signals &in, const Signal &out) {
+  addModule(sd, "Module", in, out);
+}
+
+void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out) {
+  addModule(sd, tag ? tag : "Module", in, out);
+}
