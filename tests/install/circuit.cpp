@@ -1,0 +1,15 @@
+// A user's circuit built against the installed library: an inverter driven by
+// a switch, traced by a probe.
+#include "Schmtc.h"
+#include "Signal.h"
+#include "Sim.h"
+#include "addStCmp.h"
+#include "msiPh1.h"
+#include "ssiPh1.h"
+
+void simnet() {
+  Signal a(1, "a"), y(1, "y");
+  Switch(SD("1a"), a, 'a', Zero, "");
+  Not(SD("1b"), a, y);
+  Probe(SD("1c"), y, "", 0, nullptr);
+}
