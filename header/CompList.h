@@ -6,29 +6,29 @@
 
 class ComponentNode {
 public:
-  ComponentNode* ptr;
+  ComponentNode *ptr;
   int componentIndex;
   void (*logicEvaluate)(int);
   SecondaryEvaluatePointer secondaryEvaluate;
-  const int* iconArray;
+  const int *iconArray;
   void (*drawDynamic)(int);
   void (*xEventTriggered)(int);
   void (*heapQueueEventTriggered)(int);
   int outputOverloadable;
   int selfActivating;
   int graphicLevel;
-  char* graphicPosition;
-  char* decal;
+  char *graphicPosition;
+  char *decal;
   int numberOfDataInputs;
-  int* dataInputs;
+  int *dataInputs;
   int numberOfControlInputs;
-  int* controlInputs;
+  int *controlInputs;
   int numberOfOutputs;
-  int* outputs;
+  int *outputs;
   int numberOfIntegerParameters;
-  int* integerParameters;
+  int *integerParameters;
   int numberOfByteParameters;
-  unsigned char* byteParameters;
+  unsigned char *byteParameters;
   int numberOfInternal32BitVariables;
   int numberOfInternal16BitVariables;
   int numberOfInternal8BitVariables;
@@ -39,11 +39,11 @@ public:
 class ComponentList {
 public:
   int numberOfComponents;
-  ComponentNode* start;
-  ComponentNode* end;
+  ComponentNode *start;
+  ComponentNode *end;
   ComponentList();
   ~ComponentList();
-  void add(ComponentNode* newComponent);
+  void add(ComponentNode *newComponent);
   void print();
 };
 

@@ -2,10 +2,14 @@
 #ifndef KIRVAN_PH1_H
 #define KIRVAN_PH1_H
 
+#include <initializer_list>
+
 #include "CompList.h"
 #include "Signal.h"
 #include "SwList.h"
 
+// The netlist lives here from the first declared signal until the driver has
+// copied it into tables; its lists only grow, in registration order.
 class PhaseOne {
 public:
   SignalList signalList;       // every signal, in serial-number order
@@ -18,6 +22,11 @@ public:
   ~PhaseOne();
 };
 
-extern PhaseOne* phaseOne;
+extern PhaseOne *phaseOne;
+
+// Texts kept by handles, designations and the netlist are arrays of their own,
+// released with delete[].
+char *duplicateText(const char *text);                      // null for a null text
+char *joinTexts(std::initializer_list<const char *> parts); // a null part counts as empty
 
 #endif

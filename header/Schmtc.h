@@ -5,16 +5,16 @@
 class SD {
 public:
   int graphicLevel;      // nesting depth: 1 at the top level
-  char* graphicPosition; // owned: cell address, nested addresses joined with "."
-  char* decal;           // owned or null: a label replacing the kind's default label
+  char *graphicPosition; // owned: cell address, nested addresses joined with "."
+  char *decal;           // owned or null: a label replacing the kind's default label
 
-  SD(const char* pos, const char* thisDecal = nullptr);
-  SD(const SD& sd, const char* pos, const char* thisDecal = nullptr);
-  SD(const SD& sd);
+  SD(const char *pos, const char *thisDecal = nullptr);
+  SD(const SD &sd, const char *pos, const char *thisDecal = nullptr);
+  SD(const SD &sd);
   SD();
   ~SD();
-  SD operator,(const char* thisDecal) const;
-  SD& operator=(const SD& sd);
+  SD operator,(const char *thisDecal) const;
+  SD &operator=(const SD &sd);
 };
 
 #endif

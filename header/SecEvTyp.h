@@ -4,8 +4,8 @@
 
 #include "Signal.h"
 
-typedef void (*signalBlockEvaluatePointer)(int&, int, const SignalValue*, int, SignalValue*);
-typedef void (*logicBlockEvaluatePointer)(int&, int, const int*, int, int*);
+typedef void (*signalBlockEvaluatePointer)(int &, int, const SignalValue *, int, SignalValue *);
+typedef void (*logicBlockEvaluatePointer)(int &, int, const int *, int, int *);
 
 union SecondaryEvaluatePointer {
   signalBlockEvaluatePointer s;

@@ -23,41 +23,44 @@ void saySignalValue(const SignalValue sv);
 class Signal {
 public:
   int length;        // number of bits
-  int* serialNumber; // element i is the serial number of bit i; null when length is 0
+  int *serialNumber; // element i is the serial number of bit i; null when length is 0
   int constSignal;   // 1 when declared as a constant; copied into derived handles
-  char* nameTag;     // name used in messages and as a default label
+  char *nameTag;     // name used in messages and as a default label
   int ownsNameTag;   // 1 when nameTag was made by this handle and is released with it
 
-  Signal(unsigned int nr, const char* name);
-  Signal(unsigned int nr, SignalValue initValue, int constValue, const char* name);
-  Signal(unsigned int nr, unsigned int setMask, const char* name);
-  Signal(const Signal& siga);
+  Signal(unsigned int nr, const char *name);
+  Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name);
+  Signal(unsigned int nr, unsigned int setMask, const char *name);
+  Signal(const Signal &siga);
   ~Signal();
 
   Signal operator[](int sub) const;
   Signal sub(int start, int end) const;
-  Signal operator,(const Signal& siga) const; // siga is the low part
-  Signal operator-(const Signal& sig) const;  // range of serial numbers
-  Signal operator=(const Signal& sig) const;  // refused: handles are built by initialisation
+  Signal operator,(const Signal &siga) const; // siga is the low part
+  Signal operator-(const Signal &sig) const;  // range of serial numbers
+  Signal operator=(const Signal &sig) const;  // refused: handles are built by initialisation
   void print() const;
 
 private:
-  Signal(int nr, const char* ownedName, int constFlag); // an empty derived handle of nr bits
-  void declare(unsigned int nr, const char* name, int constFlag, unsigned int setMask,
-               SignalValue initValue, int useMask);
-  friend Signal operator*(const int reps, const Signal& siga);
+  // A derived handle of nr bits, to be filled by the caller; it owns ownedName.
+  Signal(long long nr, char *ownedName, int constFlag);
+  // Creates nr new signals. Bit i starts at initValue, or, when setMask is
+  // given, at ONE or ZERO after bit i mod 32 of the mask.
+  void declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
+               const unsigned int *setMask);
+  friend Signal operator*(const int reps, const Signal &siga);
 };
 
-Signal operator*(const int reps, const Signal& siga);
+Signal operator*(const int reps, const Signal &siga);
 
 typedef Signal Signals;
 
 // One node per signal in the netlist, in serial-number order.
 class SignalNode {
 public:
-  SignalNode* ptr;
+  SignalNode *ptr;
   int signalSerialNumber;
-  char* name; // registered name, a private copy
+  char *name; // registered name, a private copy
   int constSignal;
   SignalValue value; // initial value
   void print();
@@ -66,11 +69,11 @@ public:
 class SignalList {
 public:
   int numberOfSignals; // also the next free serial number
-  SignalNode* start;
-  SignalNode* end;
+  SignalNode *start;
+  SignalNode *end;
   SignalList();
   ~SignalList();
-  void add(int number, SignalValue sv, const char* name, int constSpec);
+  void add(int number, SignalValue sv, const char *name, int constSpec);
   void print();
 };
 

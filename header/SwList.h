@@ -4,7 +4,7 @@
 
 class SwitchNode {
 public:
-  SwitchNode* ptr;
+  SwitchNode *ptr;
   int componentNumber;    // index of the component that the key operates
   int signalSerialNumber; // the one output bit it drives
   int switchSerialNumber; // reserved
@@ -15,8 +15,8 @@ public:
 class SwitchList {
 public:
   int numberOfSwitches;
-  SwitchNode* start;
-  SwitchNode* end;
+  SwitchNode *start;
+  SwitchNode *end;
   SwitchList();
   ~SwitchList();
   // Records the index that the next registered component receives.

@@ -15,19 +15,19 @@
 extern int visibleFlag;
 
 void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate,
-                          const int* iconArray, void (*drawDynamic)(int),
+                          const int *iconArray, void (*drawDynamic)(int),
                           void (*xEventTriggered)(int), void (*heapQueueEventTriggered)(int),
-                          int outputOverloadable, int selfActivating, const char* decal,
-                          const SD& sd, const Signal& dataIn, const Signal& controlIn,
-                          const Signal& out, const int numberOfIntegerParameters,
-                          const int* integerParameters, const int numberOfByteParameters,
-                          const unsigned char* byteParameters,
+                          int outputOverloadable, int selfActivating, const char *decal,
+                          const SD &sd, const Signal &dataIn, const Signal &controlIn,
+                          const Signal &out, const int numberOfIntegerParameters,
+                          const int *integerParameters, const int numberOfByteParameters,
+                          const unsigned char *byteParameters,
                           const int numberOfInternal32BitVariables,
                           const int numberOfInternal16BitVariables,
                           const int numberOfInternal8BitVariables);
 
-void addStandardComponent(void (*evaluate)(int), const int* iconArray, const char* decal,
-                          const SD& sd, const Signal& dataIn, const Signal& controlIn,
-                          const Signal& out);
+void addStandardComponent(void (*evaluate)(int), const int *iconArray, const char *decal,
+                          const SD &sd, const Signal &dataIn, const Signal &controlIn,
+                          const Signal &out);
 
 #endif

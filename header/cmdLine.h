@@ -12,9 +12,9 @@ extern char CursorKeyString[25];      // -K: cursor-key operations before the fi
 extern int connectMuxOnlyFlag;        // -m, F7: connecting lines to multiplexers only
 extern int profRunTimeFlag[16];       // -p
 extern int numberOfProfRunTimeFlags;
-extern unsigned long stopTime;      // -T: 0, or the time after which the run ends
-extern int displayTimeFlag;         // -t, F6: show time, queue length and slowness
-extern int userRunTimeFlag[16];     // -u: read by circuits
+extern unsigned long stopTime;  // -T: 0, or the time after which the run ends
+extern int displayTimeFlag;     // -t, F6: show time, queue length and slowness
+extern int userRunTimeFlag[16]; // -u: read by circuits
 extern int numberOfUserRunTimeFlags;
 extern char WindowLabelString[25]; // -W: appended to the window title
 extern int useXDisplay;            // -X clears it: no window, probes trace to the console
@@ -23,15 +23,17 @@ extern int zSetXa, zSetYa, zSetXb, zSetYb;
 
 // Parses every option into the settings above; ends the process with status 0
 // after the help text of -h.
-void commandLine(int gargc, char** gargv);
+void commandLine(int gargc, char **gargv);
 
 // The option parser: returns the next option character, '?' on an error, -1
 // when the options end.
 extern int opterr;
 extern int optind;
 extern int optopt;
-extern char* optarg;
-int getopt(int nargc, char** nargv, char* ostr);
-char* index(char* sp, char c);
+extern char *optarg;
+int getopt(int nargc, char **nargv, char *ostr);
+char *index(char *sp, char c);
+// Writes "<program><what><c>" on standard error while opterr is set; returns '?'.
+int optionError(char **nargv, const char *what, int c);
 
 #endif

@@ -1,1 +1,40 @@
-// placeholder
+// Phase one: the collecting object of the build, and the owned texts that the
+// netlist, handles and designations keep.
+#include "Ph1.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+PhaseOne *phaseOne = nullptr;
+
+PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
+
+// The members report their counts as they are destroyed, the components first.
+PhaseOne::~PhaseOne() {
+  if (fatalDiagnosticCount > 0) {
+    std::cerr << fatalDiagnosticCount << " Fatal Diagnostic(s)--Can't Continue.\n";
+    exit(1);
+  }
+}
+
+char *duplicateText(const char *text) {
+  return text ? joinTexts({text}) : nullptr;
+}
+
+char *joinTexts(std::initializer_list<const char *> parts) {
+  size_t size = 1;
+  for (const char *part : parts)
+    size += part ? strlen(part) : 0;
+  char *text = new char[size];
+  char *next = text;
+  for (const char *part : parts) {
+    if (!part)
+      continue;
+    const size_t n = strlen(part);
+    memcpy(next, part, n);
+    next += n;
+  }
+  *next = '\0';
+  return text;
+}

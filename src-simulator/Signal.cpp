@@ -1,1 +1,230 @@
-// placeholder
+// Signals: declaring new signals into the netlist, the handle operators that
+// build vectors over existing signals, and the netlist's signal list.
+//
+// A handle never owns signals, only its serial-number array and, when an
+// operator or the copy constructor made it, its name tag. Serial numbers are
+// dense from 0 in creation order; Zero and One come first.
+#include "Signal.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "Ph1.h"
+#include "Sim.h"
+#include "ssiPh1.h"
+
+namespace {
+
+char unnamedText[] = "UnNamed";
+char deletedText[] = "DELETED";
+char anonymousText[] = "Annon";
+
+// Decimal digits of n, terminated, in a buffer the caller provides.
+const char *decimal(long long n, char (&digits)[24]) {
+  *std::to_chars(digits, digits + sizeof digits - 1, n).ptr = '\0';
+  return digits;
+}
+
+} // namespace
+
+void saySignalValue(const SignalValue sv) {
+  static const char *const names[] = {"ZERO", "UNINITIALIZED", "XXX", "HIZ", "ONE"};
+  const int v = sv;
+  std::cerr << (v >= ZERO && v <= ONE ? names[v] : "NOT A SIGNAL");
+}
+
+Signal::Signal(unsigned int nr, const char *name) {
+  declare(nr, name, 0, UNINITIALIZED, nullptr);
+}
+
+Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name) {
+  declare(nr, name, constValue, initValue, nullptr);
+}
+
+Signal::Signal(unsigned int nr, unsigned int setMask, const char *name) {
+  declare(nr, name, 1, ZERO, &setMask);
+}
+
+Signal::Signal(const Signal &siga)
+    : Signal(siga.length, duplicateText(siga.nameTag), siga.constSignal) {
+  for (int i = 0; i < length; i++)
+    serialNumber[i] = siga.serialNumber[i];
+}
+
+Signal::Signal(long long nr, char *ownedName, int constFlag)
+    : length(0), serialNumber(nullptr), constSignal(constFlag), nameTag(ownedName), ownsNameTag(1) {
+  if (nr > INT_MAX) {
+    std::cerr << "Signal " << nameTag << ": a vector of " << nr << " bits is too long.\n";
+    exit(1);
+  }
+  length = static_cast<int>(nr);
+  if (length > 0)
+    serialNumber = new int[length];
+}
+
+Signal::~Signal() {
+  delete[] serialNumber;
+  serialNumber = nullptr;
+  if (ownsNameTag)
+    delete[] nameTag;
+  nameTag = deletedText;
+  ownsNameTag = 0;
+}
+
+void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
+                     const unsigned int *setMask) {
+  const char *registeredBase = name ? name : anonymousText;
+  nameTag = const_cast<char *>(registeredBase);
+  ownsNameTag = 0;
+  constSignal = constFlag;
+  serialNumber = nullptr;
+  length = 0;
+  if (!phaseOne)
+    phaseOne = new PhaseOne;
+  if (nr > INT_MAX) {
+    std::cerr << "Signal " << registeredBase << ": cannot declare " << nr << " signals.\n";
+    exit(1);
+  }
+  length = static_cast<int>(nr);
+  if (length == 0)
+    return;
+  serialNumber = new int[length];
+  SignalList &signals = phaseOne->signalList;
+  std::string registered = registeredBase;
+  const size_t baseLength = registered.size();
+  char digits[24];
+  for (int i = 0; i < length; i++) {
+    if (name) {
+      registered.resize(baseLength);
+      registered.append("[").append(decimal(i, digits)).append("]");
+    }
+    SignalValue value = initValue;
+    if (setMask)
+      value = (*setMask >> (i % 32)) & 1u ? ONE : ZERO;
+    serialNumber[i] = signals.numberOfSignals;
+    signals.add(signals.numberOfSignals, value, registered.c_str(), constFlag);
+    signals.numberOfSignals++;
+  }
+}
+
+Signal Signal::operator[](int sub) const {
+  if (sub < 0 || sub >= length) {
+    std::cerr << "Signal :: operator[] subscript out of range--\n"
+              << "  -- Signal = " << nameTag << " sub = " << sub << "\n";
+    exit(1);
+  }
+  char digits[24];
+  char *name =
+      length > 1 ? joinTexts({nameTag, "[", decimal(sub, digits), "]"}) : duplicateText(nameTag);
+  Signal bit(1, name, constSignal);
+  bit.serialNumber[0] = serialNumber[sub];
+  return bit;
+}
+
+// Bounds outside the vector end the process: the result could only be built
+// from positions that do not exist.
+Signal Signal::sub(int start, int end) const {
+  if (start < 0 || start >= length || end < 0 || end >= length) {
+    std::cerr << "Signal member sub(int,int)--bad range: " << start << "," << end << "\n"
+              << "Source length = " << length << "\n";
+    exit(1);
+  }
+  const int step = end < start ? 1 : -1; // from bit `end` towards bit `start`
+  Signal range(std::abs(start - end) + 1LL, duplicateText(nameTag), constSignal);
+  for (int k = 0; k < range.length; k++)
+    range.serialNumber[k] = serialNumber[end + step * k];
+  return range;
+}
+
+Signal Signal::operator,(const Signal &siga) const {
+  Signal joined(static_cast<long long>(siga.length) + length,
+                joinTexts({nameTag, ",", siga.nameTag}), constSignal);
+  for (int i = 0; i < siga.length; i++)
+    joined.serialNumber[i] = siga.serialNumber[i];
+  for (int i = 0; i < length; i++)
+    joined.serialNumber[siga.length + i] = serialNumber[i];
+  return joined;
+}
+
+Signal operator*(const int reps, const Signal &siga) {
+  if (reps < 0) {
+    std::cerr << "Signal operator*: negative replication count " << reps
+              << " for Signal = " << siga.nameTag << "\n";
+    exit(1);
+  }
+  Signal copies(static_cast<long long>(reps) * siga.length, duplicateText(siga.nameTag),
+                siga.constSignal);
+  for (int p = 0; p < copies.length; p++)
+    copies.serialNumber[p] = siga.serialNumber[p % siga.length];
+  return copies;
+}
+
+Signal Signal::operator-(const Signal &sig) const {
+  if (length != 1 || sig.length != 1) {
+    std::cerr << "Error--operator - arguments are not length = 1.\n";
+    exit(1);
+  }
+  const int s = serialNumber[0];
+  const int e = sig.serialNumber[0];
+  const int step = s < e ? -1 : 1;
+  Signal range(std::abs(static_cast<long long>(s) - e) + 1, duplicateText(nameTag), constSignal);
+  for (int k = 0; k < range.length; k++)
+    range.serialNumber[k] = e + step * k;
+  return range;
+}
+
+Signal Signal::operator=(const Signal &sig) const {
+  std::cerr << "Assignment from SignalName = " << sig.nameTag << " to Signal Name = " << nameTag
+            << " not implemented.\n"
+            << "  Try to use initialization instead -- or talk to the Prof.\n";
+  return Signal(0, duplicateText(unnamedText), 0);
+}
+
+void Signal::print() const {
+  std::cerr << "Signal.print() this=" << static_cast<const void *>(this) << " nameTag=" << nameTag
+            << " constSignal=" << constSignal << " length=" << length << ", numbered:\n     ";
+  for (int i = length - 1; i >= 0; i--)
+    std::cerr << serialNumber[i] << " ";
+  std::cerr << "\n";
+}
+
+void SignalNode::print() {
+  std::cerr << "   Signal number " << signalSerialNumber << "   constSignal = " << constSignal
+            << "  Name: " << name << "  Value: " << static_cast<int>(value) << "\n";
+}
+
+SignalList::SignalList() : numberOfSignals(0), start(nullptr), end(nullptr) {}
+
+SignalList::~SignalList() {
+  std::cerr << "There are " << numberOfSignals << " signals.\n";
+  while (start) {
+    SignalNode *next = start->ptr;
+    delete[] start->name;
+    delete start;
+    start = next;
+  }
+  end = nullptr;
+}
+
+void SignalList::add(int number, SignalValue sv, const char *name, int constSpec) {
+  SignalNode *node =
+      new SignalNode{nullptr, number, duplicateText(name ? name : anonymousText), constSpec, sv};
+  if (end)
+    end->ptr = node;
+  else
+    start = node;
+  end = node;
+}
+
+void SignalList::print() {
+  for (SignalNode *node = start; node; node = node->ptr)
+    node->print();
+}
+
+// Built before any other static object of the program, so that the constants
+// hold serial numbers 0 and 1 even when a circuit declares signals statically.
+__attribute__((init_priority(101))) const Signal Zero(1, 0u, "Zero");
+__attribute__((init_priority(101))) const Signal One(1, 1u, "One");
