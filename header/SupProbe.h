@@ -4,18 +4,20 @@
 
 class SuperProbe {
 public:
-  SuperProbe* link;
+  SuperProbe *link;
   int signalIndex;
   int x, y, w, h;
 };
 
 class SuperProbeList {
 public:
-  SuperProbe* start;
+  SuperProbe *start;
   SuperProbeList();
   ~SuperProbeList();
   void addSuperProbe(int signalIndex, int x, int y, int w, int h);
   void clear();
+  SuperProbeList(const SuperProbeList &) = delete;
+  SuperProbeList &operator=(const SuperProbeList &) = delete;
 };
 
 #endif

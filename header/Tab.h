@@ -4,7 +4,7 @@
 
 class Tab {
 public:
-  Tab* link;
+  Tab *link;
   int cmp;         // component owning the lead
   int signalIndex; // serial number of the lead's signal bit
   int xc, yc;      // tab centre and lead height, world units
@@ -12,11 +12,13 @@ public:
 
 class TabList {
 public:
-  Tab* start; // most recently registered first
+  Tab *start; // most recently registered first
   TabList();
   ~TabList();
   void addTab(int cmp, int signalIndex, int xc, int yc);
   void clear();
+  TabList(const TabList &) = delete;
+  TabList &operator=(const TabList &) = delete;
 };
 
 #endif

@@ -11,7 +11,7 @@ const int worldMax = 16777215; // 0xFFFFFF
 
 class Windex {
 public:
-  Display* display; // null when no display is used or it cannot be opened
+  Display *display; // null when no display is used or it cannot be opened
   Window window;
   GC gc;
   XSizeHints hint;
@@ -28,7 +28,7 @@ public:
   XRectangle clips[16];
   int numClips;
 
-  explicit Windex(const char* labelString);
+  explicit Windex(const char *labelString);
   ~Windex();
 
   void clear();
@@ -44,7 +44,7 @@ public:
   void drawFilledRectangle_XXX(int xs, int ys, int w, int h);
   void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
   void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
-  void drawText(int x, int y, const char* s);
+  void drawText(int x, int y, const char *s);
 
   int xScale(int x);
   int yScale(int y);
@@ -52,13 +52,13 @@ public:
   int hScale(int h);
   void reviseView(int xa, int ya, int xb, int yb);
   void setView(int xs, int ys, int xe, int ye);
-  void getView(int* xs, int* ys, int* xe, int* ye);
+  void getView(int *xs, int *ys, int *xe, int *ye);
   void resetView();
   void showView();
   void drawTimeAndQueue(unsigned long t, int q, int s);
 
   // Events and the sub-window.
-  void checkEvent(int& eventType, int& keyChar);
+  void checkEvent(int &eventType, int &keyChar);
   void repaint();
   void drawSubWindow();
   int pointInSubWindow(int x, int y);
@@ -69,13 +69,15 @@ public:
   void buttonPoint(int x, int y);
 
 private:
-  Cursor regionCursors[10]; // created once, on first use
+  Cursor regionCursors[10] = {}; // the cursor of each region, created once with the window
+  void openWindow(const char *windowName, const char *iconName);
+  void fillRectangle(GC context, int xs, int ys, int w, int h);
   void handleExpose();
-  Windex(const Windex&) = delete;
-  Windex& operator=(const Windex&) = delete;
+  Windex(const Windex &) = delete;
+  Windex &operator=(const Windex &) = delete;
 };
 
-int catchError(Display*, XErrorEvent*);
-int catchIOError(Display*);
+int catchError(Display *, XErrorEvent *);
+int catchIOError(Display *);
 
 #endif

@@ -1,1 +1,234 @@
-// placeholder
+// The schematic cell tree. Every position string is entered before any
+// rectangle is computed, so each grid reflects all components at its level.
+// Rectangles divide the node's own rectangle in single precision, as the
+// drawing has always done; children are found by name through childIndex,
+// which stays beside the first-appearance order of ptr.
+#include "SchCell.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+const int cellFieldLength = 2;  // "3c"
+const int rangeFieldLength = 5; // "2b-5b"
+
+int fieldLength(const char *s) {
+  int n = 0;
+  while (s[n] != '\0' && s[n] != '.')
+    ++n;
+  return n;
+}
+
+// A cell or a range whose start labels do not exceed its end labels.
+bool isWellFormedField(const char *s, int length) {
+  if (length == cellFieldLength)
+    return true;
+  return length == rangeFieldLength && s[0] <= s[3] && s[1] <= s[4];
+}
+
+char *copyOf(const char *s, int length) {
+  char *copy = new char[length + 1];
+  std::memcpy(copy, s, length);
+  copy[length] = '\0';
+  return copy;
+}
+
+// Moves the contents of one child slot to another when the child array grows.
+void moveCell(SchematicCell &to, SchematicCell &from) {
+  to.name = from.name;
+  to.min_v_label = from.min_v_label;
+  to.min_h_label = from.min_h_label;
+  to.max_v_label = from.max_v_label;
+  to.max_h_label = from.max_h_label;
+  to.nr_v_cells = from.nr_v_cells;
+  to.nr_h_cells = from.nr_h_cells;
+  to.nr_of_subspaces = from.nr_of_subspaces;
+  to.ptr = from.ptr;
+  to.roomForSubspaces = from.roomForSubspaces;
+  to.childIndex = from.childIndex;
+  from.name = nullptr;
+  from.ptr = nullptr;
+  from.childIndex = nullptr;
+}
+
+SchematicCell *appendChild(SchematicCell *node, const char *name) {
+  if (node->nr_of_subspaces == node->roomForSubspaces) {
+    int room = node->roomForSubspaces == 0 ? 1 : 2 * node->roomForSubspaces;
+    SchematicCell *grown = new SchematicCell[room];
+    for (int i = 0; i < node->nr_of_subspaces; ++i)
+      moveCell(grown[i], node->ptr[i]);
+    delete[] node->ptr;
+    node->ptr = grown;
+    node->roomForSubspaces = room;
+  }
+  if (node->childIndex == nullptr)
+    node->childIndex = new std::unordered_map<std::string, int>;
+  SchematicCell *child = &node->ptr[node->nr_of_subspaces];
+  child->name = copyOf(name, std::strlen(name));
+  (*node->childIndex)[child->name] = node->nr_of_subspaces;
+  ++node->nr_of_subspaces;
+  return child;
+}
+
+SchematicCell *findChild(SchematicCell *node, const std::string &name) {
+  if (node->childIndex == nullptr)
+    return nullptr;
+  auto found = node->childIndex->find(name);
+  return found == node->childIndex->end() ? nullptr : &node->ptr[found->second];
+}
+
+bool gridCovers(const SchematicCell *node, const char *r, const char *c) {
+  return node->nr_h_cells != 0 && r[0] >= node->min_v_label && r[1] <= node->max_v_label &&
+         c[0] >= node->min_h_label && c[1] <= node->max_h_label;
+}
+
+// Narrows the rectangle to the cell or range named by field f of node's grid.
+void narrowToField(const SchematicCell *node, const char *r, const char *c, int &x, int &y, int &w,
+                   int &h) {
+  float fx = x, fy = y, fw = w, fh = h;
+  x = static_cast<int>(fx + (static_cast<float>(c[0] - node->min_h_label) * fw) /
+                                static_cast<float>(node->nr_h_cells));
+  y = static_cast<int>(fy + (static_cast<float>(r[0] - node->min_v_label) * fh) /
+                                static_cast<float>(node->nr_v_cells));
+  w = static_cast<int>((static_cast<float>(c[1] - c[0] + 1) * fw) /
+                       static_cast<float>(node->nr_h_cells));
+  h = static_cast<int>((static_cast<float>(r[1] - r[0] + 1) * fh) /
+                       static_cast<float>(node->nr_v_cells));
+}
+
+const char *skipPoints(const char *s) {
+  while (*s == '.')
+    ++s;
+  return s;
+}
+
+} // namespace
+
+SchematicCell::SchematicCell()
+    : name(nullptr), min_v_label(0), min_h_label(0), max_v_label(0), max_h_label(0), nr_v_cells(0),
+      nr_h_cells(0), nr_of_subspaces(0), ptr(nullptr), roomForSubspaces(0), childIndex(nullptr) {}
+
+SchematicCell::~SchematicCell() {
+  delete[] name;
+  delete[] ptr;
+  delete childIndex;
+}
+
+BreakOutDesc breakOut(const char *s) {
+  BreakOutDesc fields{0, nullptr};
+  if (*s == '\0') {
+    std::cerr << "Screen_cell string has zero length.\n";
+    return fields;
+  }
+  int room = 0;
+  const char *field = s;
+  while (true) {
+    int length = fieldLength(field);
+    if (length == 0) {
+      std::cerr << "Length zero field in schematic cell designation: " << s << "\n";
+    } else {
+      if (fields.nr == room) {
+        room = room == 0 ? 4 : 2 * room;
+        char **grown = new char *[room];
+        std::copy(fields.ptr, fields.ptr + fields.nr, grown);
+        delete[] fields.ptr;
+        fields.ptr = grown;
+      }
+      fields.ptr[fields.nr++] = copyOf(field, length);
+    }
+    if (field[length] == '\0')
+      return fields;
+    field += length + 1;
+  }
+}
+
+void releaseBreakOut(BreakOutDesc &fields) {
+  for (int i = 0; i < fields.nr; ++i)
+    delete[] fields.ptr[i];
+  delete[] fields.ptr;
+  fields = BreakOutDesc{0, nullptr};
+}
+
+void breakCell(const char *s, char *r, char *c) {
+  r[0] = s[0];
+  c[0] = s[1];
+  if (s[2] != '\0' && s[2] != '.') {
+    r[1] = s[3];
+    c[1] = s[4];
+  } else {
+    r[1] = r[0];
+    c[1] = c[0];
+  }
+}
+
+void firstCell(const char *s, char *f) {
+  int length = std::min(fieldLength(s), rangeFieldLength);
+  std::memcpy(f, s, length);
+  f[length] = '\0';
+}
+
+void updateLevelHeading(SchematicCell *node, const char *field) {
+  char r[2], c[2];
+  breakCell(field, r, c);
+  if (node->nr_h_cells == 0) {
+    node->min_v_label = r[0];
+    node->max_v_label = r[1];
+    node->min_h_label = c[0];
+    node->max_h_label = c[1];
+    node->nr_of_subspaces = 0;
+    node->ptr = nullptr;
+  } else {
+    node->min_v_label = std::min(node->min_v_label, r[0]);
+    node->max_v_label = std::max(node->max_v_label, r[1]);
+    node->min_h_label = std::min(node->min_h_label, c[0]);
+    node->max_h_label = std::max(node->max_h_label, c[1]);
+  }
+  node->nr_v_cells = node->max_v_label - node->min_v_label + 1;
+  node->nr_h_cells = node->max_h_label - node->min_h_label + 1;
+}
+
+void getSubCell(SchematicCell *node, const char *sa, const char *sb, SchematicCell *&child) {
+  child = findChild(node, sa);
+  if (child == nullptr)
+    child = appendChild(node, sa);
+  updateLevelHeading(child, sb);
+}
+
+void enterSchematicCell(SchematicCell *root, const char *s) {
+  BreakOutDesc fields = breakOut(s);
+  SchematicCell *current = root;
+  for (int k = 0; k < fields.nr; ++k) {
+    const char *field = fields.ptr[k];
+    if (!isWellFormedField(field, std::strlen(field))) {
+      std::cerr << "Bad schematic cell designation: " << s << "\n";
+      break;
+    }
+    updateLevelHeading(current, field);
+    const char *next = k + 1 < fields.nr ? fields.ptr[k + 1] : nullptr;
+    if (next != nullptr && isWellFormedField(next, std::strlen(next)))
+      getSubCell(current, field, next, current);
+  }
+  releaseBreakOut(fields);
+}
+
+void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h) {
+  SchematicCell *node = root;
+  const char *rest = skipPoints(s);
+  while (node != nullptr && *rest != '\0') {
+    int length = fieldLength(rest);
+    if (!isWellFormedField(rest, length))
+      return;
+    char f[rangeFieldLength + 1];
+    firstCell(rest, f);
+    char r[2], c[2];
+    breakCell(f, r, c);
+    if (!gridCovers(node, r, c))
+      return;
+    narrowToField(node, r, c, x, y, w, h);
+    rest = skipPoints(rest + length);
+    if (*rest != '\0')
+      node = findChild(node, f);
+  }
+}

@@ -1,1 +1,4 @@
-// placeholder
+// A component's rectangle on the schematic; the tiling writes it once.
+#include "ScrnTile.h"
+
+ScreenTile::ScreenTile() : x(0), y(0), w(0), h(0), numberOfPanes(0), panes(nullptr) {}
