@@ -12,7 +12,6 @@
 PhaseTwo *phaseTwo = nullptr;
 PhaseThree *phaseThree = nullptr;
 PhaseFour *phaseFour = nullptr;
-PhaseFive *phaseFive = nullptr;
 
 namespace {
 
