@@ -4,6 +4,6 @@
 
 int TrX(int x, int xs, int ws, int scale);
 int TrY(int y, int ys, int hs, int scale);
-void iconDraw(int cind, const int* icon);
+void iconDraw(int cind, const int *icon);
 
 #endif

@@ -9,7 +9,7 @@
 
 class PhaseFive {
 public:
-  Windex* windexPointer;
+  Windex *windexPointer;
   TabList inTab;
   TabList outTab;
   SuperProbeList superProbeList;
@@ -25,7 +25,7 @@ public:
 
   PhaseFive();
   ~PhaseFive();
-  void componentTiling(SchematicCell* schematic);
+  void componentTiling(SchematicCell *schematic);
   void drawSchematic();
   void connect();
   void drawPanes();
@@ -33,6 +33,6 @@ public:
   bool isShown(int c) const; // the visibility rule at the current level
 };
 
-extern PhaseFive* phaseFive;
+extern PhaseFive *phaseFive;
 
 #endif

@@ -6,7 +6,7 @@ class ScreenTile {
 public:
   int x, y, w, h;
   int numberOfPanes;
-  ScreenTile* panes;
+  ScreenTile *panes;
   ScreenTile();
 };
 
