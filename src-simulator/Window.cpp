@@ -17,17 +17,6 @@
 #include "Ph4.h"
 #include "cmdLine.h"
 
-int Windex::cursor_shape[10] = {XC_arrow,
-                                XC_fleur,
-                                XC_top_left_corner,
-                                XC_sb_v_double_arrow,
-                                XC_top_right_corner,
-                                XC_sb_h_double_arrow,
-                                XC_sb_h_double_arrow,
-                                XC_bottom_left_corner,
-                                XC_sb_v_double_arrow,
-                                XC_bottom_right_corner};
-
 namespace {
 
 GC gc_ONE, gc_ZERO, gc_UNINITIALIZED, gc_XXX, gc_HIZ, gc_BOLD;
