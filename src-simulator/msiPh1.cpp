@@ -1,1 +1,176 @@
-// placeholder
+// Medium-scale blocks: the functions a circuit calls to place adders,
+// incrementers, counters, clock gates, multiplexers, decoders, encoders,
+// flip-flops, registers and console output blocks.
+//
+// Each function checks the lengths its evaluator relies on and registers one
+// component. A length error is written as one line, counted as a fatal
+// diagnostic, and the component is registered all the same, so that one build
+// reports every error; the program then stops before it simulates.
+#include "msiPh1.h"
+
+#include <initializer_list>
+#include <iostream>
+
+#include "addStCmp.h"
+#include "iconData.h"
+#include "msiRT.h"
+
+namespace {
+
+struct Length {
+  const char *name;
+  int value;
+};
+
+// "<head><decal> at <position>", then " <name>.length = <n>" for every length,
+// then the tail.
+void lengthError(const char *head, const char *decal, const SD &sd,
+                 std::initializer_list<Length> lengths, const char *tail = "") {
+  std::cerr << head << decal << " at " << sd.graphicPosition;
+  for (const Length &l : lengths)
+    std::cerr << " " << l.name << ".length = " << l.value;
+  std::cerr << tail << "\n";
+  phaseOne->fatalDiagnosticCount++;
+}
+
+// The designation's own label, empty when it has none.
+const char *ownDecal(const SD &sd) {
+  return sd.decal ? sd.decal : "";
+}
+
+// Whether count is width groups of 2^k; 2^k must fit an int.
+bool isWidthTimesPowerOfTwo(int count, int width, int k) {
+  const int largestExponent = 30;
+  if (k < 0 || k > largestExponent)
+    return false;
+  return (static_cast<long long>(width) << k) == count;
+}
+
+Signal noSignals() {
+  return Signal(0, "UnNamed");
+}
+
+void registerBlock(void (*evaluate)(int), const char *decal, const SD &sd, const Signal &dataIn,
+                   const Signal &controlIn, const Signal &out) {
+  addStandardComponent(evaluate, rectIcon, decal, sd, dataIn, controlIn, out);
+}
+
+} // namespace
+
+void Adder(const SD &sd, const Signals &dataIn, const Signals &out) {
+  if (dataIn.length != 2LL * out.length)
+    lengthError("I/O length error--Adder ", ownDecal(sd), sd,
+                {{"dataIn", dataIn.length}, {"out", out.length}});
+  const int width = out.length;
+  addStandardComponent(adder, SecondaryEvaluatePointer{nullptr}, rectIcon, nullptr, nullptr,
+                       nullptr, 0, 0, "Adder", sd, dataIn, noSignals(), out, 1, &width, 0, nullptr,
+                       0, 0, 0);
+}
+
+void Increment(const SD &sd, const Signals &in, const Signals &out) {
+  if (in.length < out.length)
+    lengthError("I/O length error--Increment()", "", sd, {{"in", in.length}, {"out", out.length}},
+                " in.length should be at least out.length.");
+  registerBlock(increment, "Increment", sd, in, noSignals(), out);
+}
+
+void Counter(const SD &sd, const Signals &in, const Signals &out) {
+  if (in.length < 2)
+    lengthError("I/O length error--Counter()", "", sd, {{"in", in.length}},
+                " should be at least 2.");
+  registerBlock(counter, "Counter", sd, in, noSignals(), out);
+}
+
+void Gate(const SD &sd, const Signals &in, const Signal &out) {
+  if (in.length != 2 || out.length != 1)
+    lengthError("I/O length error--Gate()", "", sd, {{"in", in.length}, {"out", out.length}},
+                " should be 2 & 1.");
+  registerBlock(gate, "Gate", sd, in, noSignals(), out);
+}
+
+void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out) {
+  if (!isWidthTimesPowerOfTwo(dataIn.length, out.length, controlIn.length))
+    lengthError("I/O length error--Mux ", ownDecal(sd), sd,
+                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}});
+  registerBlock(mux, "Mux", sd, dataIn, controlIn, out);
+}
+
+void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out) {
+  if (!isWidthTimesPowerOfTwo(out.length, 1, dataIn.length) || controlIn.length != 1)
+    lengthError("I/O length error--Decoder ", ownDecal(sd), sd,
+                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}});
+  registerBlock(decoder, "Decoder", sd, dataIn, controlIn, out);
+}
+
+void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Signal &valid) {
+  if (!isWidthTimesPowerOfTwo(dataIn.length, 1, out.length) || valid.length != 1)
+    lengthError("I/O length error--Encoder ", ownDecal(sd), sd,
+                {{"dataIn", dataIn.length}, {"out", out.length}, {"valid", valid.length}});
+  registerBlock(encoder, "Encoder", sd, dataIn, noSignals(), (valid, out));
+}
+
+void Dff(const SD &sd, const Signals &in, const Signal &out) {
+  if (in.length != 4 || out.length != 1)
+    lengthError("I/O length error--Dff()", "", sd, {{"in", in.length}, {"out", out.length}},
+                " should be 4 & 1.");
+  registerBlock(dff, "Dff", sd, in, noSignals(), out);
+}
+
+void Jkff(const SD &sd, const Signals &in, const Signals &out) {
+  if (in.length != 5 || out.length != 2)
+    lengthError("I/O length error--Jkff()", "", sd, {{"in", in.length}, {"out", out.length}},
+                " should be 5 & 2.");
+  registerBlock(jkff, "Jkff", sd, in, noSignals(), out);
+}
+
+void Register(const SD &sd, const Signal &enable, const Signal &write, const Signals &dataIn,
+              const Signals &out) {
+  if (dataIn.length != out.length || write.length != 1 || enable.length != 1)
+    lengthError("I/O lengths mismatch for Register ", ownDecal(sd), sd,
+                {{"dataIn", dataIn.length},
+                 {"write", write.length},
+                 {"enable", enable.length},
+                 {"out", out.length}});
+  registerBlock(enabledRegister, "Register", sd, dataIn, (enable, write), out);
+}
+
+void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set,
+                            const Signal &enable, const Signal &write, const Signal &bitIn,
+                            const Signals &writeAddress, const Signals &readAddress,
+                            const Signal &bitOut, const Signals &registerOut) {
+  const bool singleBits = clear.length == 1 && set.length == 1 && enable.length == 1 &&
+                          write.length == 1 && bitIn.length == 1 && bitOut.length == 1;
+  if (!singleBits)
+    lengthError("Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
+                " clear, set, enable, write, bitIn or bitOut more than a single bit.");
+  if (readAddress.length != writeAddress.length ||
+      !isWidthTimesPowerOfTwo(registerOut.length, 1, readAddress.length))
+    lengthError("Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
+                " Read/Write Address or Output lengths do not agree.");
+  registerBlock(bitAddressibleRegister, "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
+                (clear, set, enable, write), (bitOut, registerOut));
+}
+
+void Stderr(const SD &sd, const Signals &in) {
+  if (in.length != 10)
+    lengthError("I/O length error--Stderr()", "", sd, {{"in", in.length}}, " should be 10.");
+  registerBlock(_stderr, "Stderr", sd, in, noSignals(), noSignals());
+}
+
+void IntOut(const SD &sd, const Signals &control, const Signals &data) {
+  if (control.length != 2)
+    lengthError("I/O length error--IntOut()", "", sd, {{"control", control.length}},
+                " should be 2.");
+  // Wider words have no unsigned value to print.
+  if (data.length > 64)
+    lengthError("I/O length error--IntOut()", "", sd, {{"data", data.length}},
+                " should be at most 64.");
+  registerBlock(intOut, "IntOut", sd, data, control, noSignals());
+}
+
+void HexOut(const SD &sd, const Signals &control, const Signals &data) {
+  if (control.length != 2)
+    lengthError("I/O length error--HexOut()", "", sd, {{"control", control.length}},
+                " should be 2.");
+  registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
+}
