@@ -5,8 +5,6 @@
 // The event side and the sub-window live in WindowEv.cpp.
 #include "Window.h"
 
-#include <X11/cursorfont.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
