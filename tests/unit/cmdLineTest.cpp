@@ -1,0 +1,228 @@
+// The command line, run on argument vectors: each case lists the settings
+// that differ from their defaults afterwards, and what was reported.
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "cmdLine.h"
+
+namespace {
+
+void resetSettings() {
+  opterr = 1;
+  optind = 1;
+  optopt = 0;
+  optarg = nullptr;
+  red_fg = green_fg = blue_fg = 0;
+  red_bg = green_bg = blue_bg = 0;
+  red_sw = green_sw = blue_sw = 0;
+  earlyExitFlag = 0;
+  FunctionKeyString[0] = XW_geometry[0] = CursorKeyString[0] = WindowLabelString[0] = '\0';
+  connectMuxOnlyFlag = 0;
+  for (int i = 0; i < 16; i++)
+    profRunTimeFlag[i] = userRunTimeFlag[i] = -1;
+  numberOfProfRunTimeFlags = numberOfUserRunTimeFlags = 0;
+  stopTime = 0;
+  displayTimeFlag = 0;
+  useXDisplay = 1;
+  zFlagSet = 0;
+  zSetXa = zSetYa = zSetXb = zSetYb = 0;
+}
+
+void addTriple(std::string &out, const char *name, int r, int g, int b) {
+  if (r || g || b)
+    out += std::string(" ") + name + "=" + std::to_string(r) + "," + std::to_string(g) + "," +
+           std::to_string(b);
+}
+
+void addNumber(std::string &out, const char *name, long long value, long long unset) {
+  if (value != unset)
+    out += std::string(" ") + name + "=" + std::to_string(value);
+}
+
+void addText(std::string &out, const char *name, const char *text) {
+  if (text[0])
+    out += std::string(" ") + name + "='" + text + "'";
+}
+
+void addFlags(std::string &out, const char *name, const int (&flags)[16]) {
+  for (int i = 0; i < 16; i++)
+    if (flags[i] != -1)
+      out += std::string(" ") + name + "[" + std::to_string(i) + "]=" + std::to_string(flags[i]);
+}
+
+// The settings that differ from their defaults, blank-separated.
+std::string changedSettings() {
+  std::string out;
+  addTriple(out, "fg", red_fg, green_fg, blue_fg);
+  addTriple(out, "bg", red_bg, green_bg, blue_bg);
+  addTriple(out, "sw", red_sw, green_sw, blue_sw);
+  addNumber(out, "early", earlyExitFlag, 0);
+  addText(out, "F", FunctionKeyString);
+  addText(out, "g", XW_geometry);
+  addText(out, "K", CursorKeyString);
+  addNumber(out, "mux", connectMuxOnlyFlag, 0);
+  addFlags(out, "prof", profRunTimeFlag);
+  addNumber(out, "profs", numberOfProfRunTimeFlags, 0);
+  addNumber(out, "stop", static_cast<long long>(stopTime), 0);
+  addNumber(out, "time", displayTimeFlag, 0);
+  addFlags(out, "user", userRunTimeFlag);
+  addNumber(out, "users", numberOfUserRunTimeFlags, 0);
+  addText(out, "W", WindowLabelString);
+  addNumber(out, "X", useXDisplay, 1);
+  if (zFlagSet)
+    out += " zoom=" + std::to_string(zSetXa) + "," + std::to_string(zSetYa) + "," +
+           std::to_string(zSetXb) + "," + std::to_string(zSetYb);
+  return out.empty() ? out : out.substr(1);
+}
+
+struct Arguments {
+  std::vector<std::string> texts;
+  std::vector<char *> pointers;
+  explicit Arguments(const std::vector<std::string> &words) : texts(words) {
+    for (std::string &t : texts)
+      pointers.push_back(t.data());
+    pointers.push_back(nullptr);
+  }
+  int count() const { return static_cast<int>(texts.size()); }
+};
+
+// Defined first, so that it runs before any parse of this process.
+TEST(CommandLine, SettingsStartAtTheirDefaults) {
+  EXPECT_EQ(changedSettings(), "");
+  EXPECT_EQ(useXDisplay, 1);
+  EXPECT_EQ(profRunTimeFlag[0], -1);
+  EXPECT_EQ(userRunTimeFlag[15], -1);
+  EXPECT_EQ(opterr, 1);
+  EXPECT_EQ(optind, 1);
+  EXPECT_EQ(optopt, 0);
+  EXPECT_EQ(optarg, nullptr);
+}
+
+struct CommandLineCase {
+  std::vector<std::string> argv;
+  const char *settings;
+  const char *errors;
+};
+
+const CommandLineCase commandLineCases[] = {
+    {{"prog"}, "", ""},
+    {{"prog", "-Et"}, "early=1 time=1", ""},
+    {{"prog", "-t", "-t"}, "", ""},
+    {{"prog", "-t", "-t", "-t"}, "time=1", ""},
+    {{"prog", "-T100"}, "stop=100", ""},
+    {{"prog", "-T", "100"}, "stop=100", ""},
+    {{"prog", "-T", "5", "-T", "7"}, "stop=7", ""},
+    {{"prog", "-T", "abc"}, "", ""},
+    {{"prog", "-C", "10", "20", "30", "-E"}, "fg=10,20,30 early=1", ""},
+    {{"prog", "-c10", "20", "30"}, "bg=10,20,30", ""},
+    {{"prog", "-S", "1", "2", "3"}, "sw=1,2,3", ""},
+    {{"prog", "-C", "x", "7", "y"}, "fg=0,7,0", ""},
+    {{"prog", "-C", "1", "2", "-E"}, "fg=1,2,0", ""},
+    {{"prog", "-u", "3", "0x10"}, "user[3]=16 users=1", ""},
+    {{"prog", "-u", "3", "010"}, "user[3]=8 users=1", ""},
+    {{"prog", "-u", "0", "5", "-u", "15", "-2"}, "user[0]=5 user[15]=-2 users=2", ""},
+    {{"prog", "-p", "15", "0x1f"}, "prof[15]=31 profs=1", ""},
+    {{"prog", "-p", "2", "017", "-p", "2", "9"}, "prof[2]=9 profs=2", ""},
+    {{"prog", "-m", "-X"}, "mux=1 X=0", ""},
+    {{"prog", "-z", "1", "2", "3", "4"}, "zoom=1,2,3,4", ""},
+    {{"prog", "-F", "23589DD", "-K", "0003", "-W", "label", "-g", "1000x900+100+50"},
+     "F='23589DD' g='1000x900+100+50' K='0003' W='label'",
+     ""},
+    {{"prog", "-W", "abcdefghijklmnopqrstuvwxyz", "-g", "1234567890123456789012"},
+     "g='1234567890123456789' W='abcdefghijklmnopqrstuvwx'",
+     ""},
+    {{"prog", "-F", "234567892345678923456789HUDE", "-K", "0123012301230123012301230"},
+     "F='234567892345678923456789' K='012301230123012301230123'",
+     ""},
+    {{"prog", "-q", "-E"}, "early=1", "prog: illegal option -- q\n"},
+    {{"prog", "-E", "foo", "-X"}, "early=1", ""},
+    {{"prog", "--", "-X"}, "", ""},
+    {{"prog", "-E", "-T"}, "early=1", "prog: option requires an argument -- T\n"},
+    {{"prog", "-C", "1", "2"}, "", "prog: option requires an argument -- C\n"},
+    {{"prog", "-E", "-z", "1", "2", "3"}, "early=1", "prog: option requires an argument -- z\n"},
+    {{"prog", "-u", "3", "-X"}, "user[3]=0 users=1", ""},
+    {{"prog", "-u", "3"}, "", "prog: option requires an argument -- u\n"},
+    {{"prog", "-p", "7"}, "", "prog: option requires an argument -- p\n"},
+    {{"prog", "-S", "1", "2", "3", "-c", "4", "5"},
+     "sw=1,2,3",
+     "prog: option requires an argument -- c\n"},
+    {{"prog", "-u", "16", "5", "-E"},
+     "early=1",
+     "prog: flag number 16 of -u is outside 0..15, ignored\n"},
+    {{"prog", "-p", "-1", "5", "-X"},
+     "X=0",
+     "prog: flag number -1 of -p is outside 0..15, ignored\n"},
+};
+
+class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTable, SetsTheSettings) {
+  const CommandLineCase &c = GetParam();
+  resetSettings();
+  Arguments arguments(c.argv);
+  testing::internal::CaptureStderr();
+  commandLine(arguments.count(), arguments.pointers.data());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), c.errors);
+  EXPECT_EQ(changedSettings(), c.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTable, testing::ValuesIn(commandLineCases));
+
+const char helpText[] = "Command line options:\n"
+                        " Colors (ForeGround,BackGround,SubWindow) (0-255 for each component)\n"
+                        "  -C <redFG> <greenFG> <blueFG>\n"
+                        "  -c <redBG> <greenBG> <blueBG>\n"
+                        "  -S <redSW> <greenSW> <blueSW>\n"
+                        " Early Exit\n"
+                        "  -E\n"
+                        " Function Key Operate\n"
+                        "  -F <string of operations> ops from {23456789HUDE}>\n"
+                        "     {H:Home; U:PgUp; D:PgDn; E:End}\n"
+                        "   for example:  -F 23589DD\n"
+                        " Geometry (standard X Window geometry format)\n"
+                        "  -g wxh+x+y\n"
+                        "   for example:  -g 1000x900+100+50\n"
+                        " Cursor Key Operate\n"
+                        "  -K <digit string> , digits from {0123}>\n"
+                        "     {0:left; 1:up; 2:right; 3:down}\n"
+                        "   for example:  -K 0003\n"
+                        " ProfRunTimeFlags\n"
+                        "  -p <flagNr> <flag> \n"
+                        "   (flag[0..15]: octal, hex or int accepted)\n"
+                        " StopTime\n"
+                        "  -T <time>\n"
+                        " Time Display\n"
+                        "  -t\n"
+                        " UserRunTimeFlags\n"
+                        "  -u <flagNr> <flag> \n"
+                        "   (flag[0..15]: octal, hex or int accepted)\n"
+                        " WindowLabelString\n"
+                        "  -W <windowLabel>\n"
+                        " Don't use X-Display\n"
+                        "  -X\n"
+                        " ZoomIn (to upper left and lower right coordinates)\n"
+                        "  -z <xul> <yul> <xlr> <ylr>\n"
+                        " Help\n"
+                        "  -h\n";
+
+void parseExpectingExit(const std::vector<std::string> &words) {
+  resetSettings();
+  Arguments arguments(words);
+  commandLine(arguments.count(), arguments.pointers.data());
+  // Reached only when -h did not end the process.
+  exit(2);
+}
+
+TEST(CommandLineDeathTest, HelpEndsTheProcessWithStatusZero) {
+  EXPECT_EXIT(parseExpectingExit({"prog", "-h"}), testing::ExitedWithCode(0),
+              testing::Eq(std::string(helpText)));
+}
+
+TEST(CommandLineDeathTest, HelpInsideAWordStopsBeforeTheRest) {
+  EXPECT_EXIT(parseExpectingExit({"prog", "-Eh", "-q"}), testing::ExitedWithCode(0),
+              testing::Eq(std::string(helpText)));
+}
+
+} // namespace
