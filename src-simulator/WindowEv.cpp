@@ -223,8 +223,6 @@ int Windex::pointInSubWindow(int x, int y) {
 void Windex::setCursor(int which) {
   if (!display || which < 0 || which > 9)
     return;
-  if (regionCursors[which] == None)
-    regionCursors[which] = XCreateFontCursor(display, static_cast<unsigned>(cursor_shape[which]));
   cursor = regionCursors[which];
   XDefineCursor(display, window, cursor);
 }
