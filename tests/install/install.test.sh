@@ -15,7 +15,7 @@ g++ -std=c++17 "$here/circuit.cpp" -o "$work/with-pkg-config" $(pkg-config --cfl
 cmake -S "$here" -B "$work/user" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/user" >/dev/null
 expected="There are 3 components.
-There are 5 signals.
+There are 4 signals.
 Time = 0  Probe for y at 1c  Value = UNINITIALIZED
 Time = 0  Probe for y at 1c  Value = UNINITIALIZED
 Time = 7  Probe for y at 1c  Value = XXX

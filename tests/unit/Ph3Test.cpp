@@ -7,6 +7,8 @@
 #include "Ph3.h"
 #include "Schmtc.h"
 #include "TestNetlist.h"
+#include "ssiPh1.h"
+#include "Sim.h"
 #include "addStCmp.h"
 
 namespace {

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PopCase{"five", {{'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}, {'E', 5}}, "ABDCE"},
                     PopCase{"mixed", {{'A', 7}, {'B', 3}, {'C', 5}, {'D', 3}, {'E', 7}}, "BDCEA"},
                     PopCase{"ascending", {{'A', 1}, {'B', 2}, {'C', 3}}, "ABC"},
-                    PopCase{"descending", {{'A', 3}, {'B', 2}, {'C', 1}}, "CBA"}));
+                    PopCase{"descending", {{'A', 3}, {'B', 2}, {'C', 1}}, "CBA"}),
+    [](const testing::TestParamInfo<PopCase>& info) { return std::string(info.param.what); });
 
 TEST(SkewHeap, SingleEventComesBackWithNullLinks) {
   SkewHeap heap;
