@@ -1,0 +1,327 @@
+// Signals: declaring vectors registers numbered, named signals; the operators
+// build handles over existing signals and register nothing.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Ph1.h"
+#include "Sim.h"
+#include "ssiPh1.h"
+
+namespace {
+
+// Each test collects into a netlist of its own, whose first serial number is
+// 0; the program's netlist, which holds Zero and One, is put back afterwards.
+class SignalTest : public testing::Test {
+protected:
+  PhaseOne *programNetlist = nullptr;
+  void SetUp() override {
+    programNetlist = phaseOne;
+    phaseOne = new PhaseOne;
+  }
+  void TearDown() override {
+    testing::internal::CaptureStderr();
+    delete phaseOne;
+    testing::internal::GetCapturedStderr();
+    phaseOne = programNetlist;
+  }
+};
+
+std::vector<int> serials(const Signal &s) {
+  return std::vector<int>(s.serialNumber, s.serialNumber + s.length);
+}
+
+// The registered signals as "<serial> <name> <value> <const>" each.
+std::vector<std::string> registered(const SignalList &list) {
+  std::vector<std::string> nodes;
+  for (const SignalNode *n = list.start; n; n = n->ptr)
+    nodes.push_back(std::to_string(n->signalSerialNumber) + " " + n->name + " " +
+                    std::to_string(n->value) + " " + std::to_string(n->constSignal));
+  return nodes;
+}
+
+std::string stderrOf(void (*write)(const Signal &), const Signal &s) {
+  testing::internal::CaptureStderr();
+  write(s);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(Constants, ZeroAndOneComeFirst) {
+  const SignalNode *zero = phaseOne->signalList.start;
+  ASSERT_NE(zero, nullptr);
+  const SignalNode *one = zero->ptr;
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(zero->signalSerialNumber, 0);
+  EXPECT_STREQ(zero->name, "Zero[0]");
+  EXPECT_EQ(zero->value, ZERO);
+  EXPECT_EQ(zero->constSignal, 1);
+  EXPECT_EQ(one->signalSerialNumber, 1);
+  EXPECT_STREQ(one->name, "One[0]");
+  EXPECT_EQ(one->value, ONE);
+  EXPECT_EQ(one->constSignal, 1);
+  EXPECT_EQ(serials(Zero), std::vector<int>({0}));
+  EXPECT_EQ(serials(One), std::vector<int>({1}));
+  EXPECT_STREQ(Zero.nameTag, "Zero");
+  EXPECT_STREQ(One.nameTag, "One");
+  EXPECT_EQ(Zero.constSignal, 1);
+  EXPECT_EQ(One.constSignal, 1);
+}
+
+TEST_F(SignalTest, DeclaringRegistersConsecutiveNamedSignals) {
+  Signal d(4, "d");
+  Signal c(1, "c");
+  EXPECT_EQ(d.length, 4);
+  EXPECT_EQ(serials(d), std::vector<int>({0, 1, 2, 3}));
+  EXPECT_EQ(serials(c), std::vector<int>({4}));
+  EXPECT_EQ(d.constSignal, 0);
+  EXPECT_STREQ(c.nameTag, "c");
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 5);
+  EXPECT_EQ(registered(phaseOne->signalList),
+            std::vector<std::string>(
+                {"0 d[0] 1 0", "1 d[1] 1 0", "2 d[2] 1 0", "3 d[3] 1 0", "4 c[0] 1 0"}));
+  EXPECT_EQ(phaseOne->signalList.end->signalSerialNumber, 4);
+}
+
+TEST_F(SignalTest, HandlesKeepTheNameTheyAreGiven) {
+  const char *name = "kept";
+  Signal s(2, name);
+  EXPECT_EQ(s.nameTag, name);
+  EXPECT_EQ(s.ownsNameTag, 0);
+  EXPECT_NE(phaseOne->signalList.start->name, name);
+}
+
+TEST_F(SignalTest, InitialValueAndConstantFlag) {
+  Signal v(2, XXX, 0, "v");
+  Signal h(1, HIZ, 1, "h");
+  EXPECT_EQ(v.constSignal, 0);
+  EXPECT_EQ(h.constSignal, 1);
+  EXPECT_EQ(registered(phaseOne->signalList),
+            std::vector<std::string>({"0 v[0] 2 0", "1 v[1] 2 0", "2 h[0] 3 1"}));
+}
+
+TEST_F(SignalTest, MaskDeclaresConstants) {
+  Signal k(3, 5u, "k");
+  EXPECT_EQ(k.constSignal, 1);
+  EXPECT_EQ(registered(phaseOne->signalList),
+            std::vector<std::string>({"0 k[0] 4 1", "1 k[1] 0 1", "2 k[2] 4 1"}));
+}
+
+TEST_F(SignalTest, MaskBitsRepeatEveryThirtyTwoBits) {
+  Signal w(34, 0x80000001u, "w");
+  const SignalNode *n = phaseOne->signalList.start;
+  std::string levels;
+  for (; n; n = n->ptr)
+    levels += n->value == ONE ? '1' : '0';
+  EXPECT_EQ(levels, "1000000000000000000000000000000110");
+}
+
+TEST_F(SignalTest, EmptyDeclarationRegistersNothing) {
+  Signal none(0, "UnNamed");
+  EXPECT_EQ(none.length, 0);
+  EXPECT_EQ(none.serialNumber, nullptr);
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 0);
+  EXPECT_EQ(phaseOne->signalList.start, nullptr);
+  EXPECT_EQ(phaseOne->signalList.end, nullptr);
+}
+
+TEST_F(SignalTest, NullNameIsAnnon) {
+  Signal a(2, nullptr);
+  EXPECT_STREQ(a.nameTag, "Annon");
+  EXPECT_EQ(registered(phaseOne->signalList),
+            std::vector<std::string>({"0 Annon 1 0", "1 Annon 1 0"}));
+  Signal bit = a[1];
+  EXPECT_STREQ(bit.nameTag, "Annon[1]");
+}
+
+TEST_F(SignalTest, TheFirstDeclaringHandleCreatesTheNetlist) {
+  testing::internal::CaptureStderr();
+  delete phaseOne;
+  phaseOne = nullptr;
+  Signal s(1, "s");
+  ASSERT_NE(phaseOne, nullptr);
+  EXPECT_EQ(serials(s), std::vector<int>({0}));
+  delete phaseOne;
+  phaseOne = nullptr;
+  Signal empty(0, "UnNamed");
+  EXPECT_NE(phaseOne, nullptr);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SignalTest, Subscript) {
+  Signal d(4, "d");
+  Signal c(1, "c");
+  Signal d0 = d[0];
+  Signal d3 = d[3];
+  Signal c0 = c[0];
+  EXPECT_EQ(serials(d0), std::vector<int>({0}));
+  EXPECT_EQ(serials(d3), std::vector<int>({3}));
+  EXPECT_STREQ(d0.nameTag, "d[0]");
+  EXPECT_STREQ(d3.nameTag, "d[3]");
+  EXPECT_STREQ(c0.nameTag, "c");
+  EXPECT_EQ(c0.ownsNameTag, 1);
+  EXPECT_NE(c0.nameTag, c.nameTag);
+  Signal k(2, 3u, "k");
+  EXPECT_EQ(k[1].constSignal, 1);
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 7);
+}
+
+TEST_F(SignalTest, SubscriptOutOfRangeEndsTheProcess) {
+  Signal d(4, "d");
+  EXPECT_EXIT(d[4], testing::ExitedWithCode(1),
+              testing::Eq("Signal :: operator[] subscript out of range--\n"
+                          "  -- Signal = d sub = 4\n"));
+  EXPECT_EXIT(d[-1], testing::ExitedWithCode(1),
+              testing::Eq("Signal :: operator[] subscript out of range--\n"
+                          "  -- Signal = d sub = -1\n"));
+}
+
+struct SubCase {
+  int start, end;
+  std::vector<int> bits;
+};
+
+TEST_F(SignalTest, SubPreservesOrderDownwardsAndReversesUpwards) {
+  Signal v(8, "v");
+  const SubCase cases[] = {
+      {7, 4, {4, 5, 6, 7}}, {4, 7, {7, 6, 5, 4}}, {3, 1, {1, 2, 3}},
+      {1, 3, {3, 2, 1}},    {2, 2, {2}},          {7, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const SubCase &c : cases) {
+    Signal part = v.sub(c.start, c.end);
+    EXPECT_EQ(serials(part), c.bits) << c.start << "," << c.end;
+    EXPECT_STREQ(part.nameTag, "v");
+    EXPECT_NE(part.nameTag, v.nameTag);
+  }
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 8);
+}
+
+TEST_F(SignalTest, SubOutOfRangeEndsTheProcess) {
+  Signal d(4, "d");
+  EXPECT_EXIT(d.sub(4, 1), testing::ExitedWithCode(1),
+              testing::Eq("Signal member sub(int,int)--bad range: 4,1\nSource length = 4\n"));
+  EXPECT_EXIT(d.sub(0, -1), testing::ExitedWithCode(1),
+              testing::Eq("Signal member sub(int,int)--bad range: 0,-1\nSource length = 4\n"));
+}
+
+TEST_F(SignalTest, ConcatenationPutsTheRightOperandLow) {
+  Signal a(2, "a");
+  Signal b(3, 0u, "b");
+  Signal ab = (a, b);
+  EXPECT_EQ(ab.length, 5);
+  EXPECT_EQ(serials(ab), std::vector<int>({2, 3, 4, 0, 1}));
+  EXPECT_STREQ(ab.nameTag, "a,b");
+  EXPECT_EQ(ab.constSignal, 0);
+  Signal ba = (b, a);
+  EXPECT_EQ(ba.constSignal, 1);
+  EXPECT_EQ(serials((ab, ab)[0]), std::vector<int>({2}));
+  Signal none(0, "UnNamed");
+  Signal same = (a, none);
+  EXPECT_EQ(serials(same), std::vector<int>({0, 1}));
+  EXPECT_STREQ(same.nameTag, "a,UnNamed");
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 5);
+}
+
+TEST_F(SignalTest, Replication) {
+  Signal x(2, "x");
+  Signal three = 3 * x;
+  EXPECT_EQ(serials(three), std::vector<int>({0, 1, 0, 1, 0, 1}));
+  EXPECT_STREQ(three.nameTag, "x");
+  EXPECT_EQ(three.constSignal, 0);
+  Signal none = 0 * x;
+  EXPECT_EQ(none.length, 0);
+  EXPECT_EQ(none.serialNumber, nullptr);
+  Signal k(1, 1u, "k");
+  EXPECT_EQ((2 * k).constSignal, 1);
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 3);
+}
+
+TEST_F(SignalTest, NegativeReplicationEndsTheProcess) {
+  Signal x(2, "x");
+  EXPECT_EXIT(-1 * x, testing::ExitedWithCode(1),
+              testing::Eq("Signal operator*: negative replication count -1 for Signal = x\n"));
+}
+
+TEST_F(SignalTest, RangeOfSerialNumbers) {
+  Signal v(8, "v");
+  Signal w(2, "w");
+  EXPECT_EQ(serials(v[7] - v[0]), serials(v));
+  EXPECT_EQ(serials(v[0] - v[7]), std::vector<int>({7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(serials(w[1] - v[6]), std::vector<int>({6, 7, 8, 9}));
+  EXPECT_EQ(serials(v[3] - v[3]), std::vector<int>({3}));
+  Signal range = v[2] - v[0];
+  EXPECT_STREQ(range.nameTag, "v[2]");
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 10);
+}
+
+TEST_F(SignalTest, RangeNeedsOneBitOperands) {
+  Signal v(8, "v");
+  EXPECT_EXIT(v - v[0], testing::ExitedWithCode(1),
+              testing::Eq("Error--operator - arguments are not length = 1.\n"));
+  EXPECT_EXIT(v[0] - v, testing::ExitedWithCode(1),
+              testing::Eq("Error--operator - arguments are not length = 1.\n"));
+}
+
+TEST_F(SignalTest, AssignmentIsRefused) {
+  Signal a(2, "a");
+  Signal b(1, "b");
+  testing::internal::CaptureStderr();
+  Signal result = (a = b);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Assignment from SignalName = b to Signal Name = a not implemented.\n"
+            "  Try to use initialization instead -- or talk to the Prof.\n");
+  EXPECT_EQ(serials(a), std::vector<int>({0, 1}));
+  EXPECT_STREQ(a.nameTag, "a");
+  EXPECT_EQ(serials(b), std::vector<int>({2}));
+  EXPECT_EQ(result.length, 0);
+  EXPECT_EQ(result.serialNumber, nullptr);
+  EXPECT_STREQ(result.nameTag, "UnNamed");
+  EXPECT_EQ(result.constSignal, 0);
+}
+
+TEST_F(SignalTest, CopyIsIndependent) {
+  Signal k(2, 2u, "k");
+  Signal copy(k);
+  EXPECT_EQ(serials(copy), serials(k));
+  EXPECT_NE(copy.serialNumber, k.serialNumber);
+  EXPECT_STREQ(copy.nameTag, "k");
+  EXPECT_NE(copy.nameTag, k.nameTag);
+  EXPECT_EQ(copy.ownsNameTag, 1);
+  EXPECT_EQ(copy.constSignal, 1);
+  EXPECT_EQ(phaseOne->signalList.numberOfSignals, 2);
+}
+
+TEST_F(SignalTest, PrintListsTheBitsFromTheTop) {
+  Signal d(4, "d");
+  std::ostringstream expected;
+  expected << "Signal.print() this=" << static_cast<const void *>(&d)
+           << " nameTag=d constSignal=0 length=4, numbered:\n     3 2 1 0 \n";
+  EXPECT_EQ(stderrOf([](const Signal &s) { s.print(); }, d), expected.str());
+}
+
+TEST_F(SignalTest, SignalListPrintsEveryNode) {
+  Signal d(2, "d");
+  Signal k(1, 1u, "k");
+  testing::internal::CaptureStderr();
+  phaseOne->signalList.print();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "   Signal number 0   constSignal = 0  Name: d[0]  Value: 1\n"
+            "   Signal number 1   constSignal = 0  Name: d[1]  Value: 1\n"
+            "   Signal number 2   constSignal = 1  Name: k[0]  Value: 4\n");
+}
+
+TEST(SaySignalValue, NamesEveryLevel) {
+  const std::pair<int, const char *> names[] = {
+      {ZERO, "ZERO"},      {UNINITIALIZED, "UNINITIALIZED"},
+      {XXX, "XXX"},        {HIZ, "HIZ"},
+      {ONE, "ONE"},        {5, "NOT A SIGNAL"},
+      {7, "NOT A SIGNAL"},
+  };
+  for (const auto &[value, name] : names) {
+    testing::internal::CaptureStderr();
+    saySignalValue(static_cast<SignalValue>(value));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), name);
+  }
+}
+
+} // namespace
