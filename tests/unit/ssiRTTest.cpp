@@ -304,7 +304,7 @@ TEST_F(StimulusTest, SwitchDrivesInitThenAlternates) {
   EXPECT_EQ(at(200, toggleSwitch), (std::vector<Queued>{{207, o, XXX}, {210, o, ZERO}}));
   settle(ZERO);
   EXPECT_EQ(at(300, toggleSwitch), (std::vector<Queued>{{307, o, XXX}, {310, o, ONE}}));
-  EXPECT_EQ(phaseTwo->state[0], 1);
+  EXPECT_EQ(phaseTwo->state[0], 0) << "three presses: the next one drives init again";
 }
 
 TEST_F(StimulusTest, SwitchReadsALiveInitAtEachTrigger) {

@@ -1,0 +1,1 @@
+ssi_clock -X -T 160

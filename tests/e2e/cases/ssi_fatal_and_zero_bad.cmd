@@ -1,0 +1,1 @@
+ssi_fatal -X -u 0 2

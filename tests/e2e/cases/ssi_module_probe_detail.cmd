@@ -1,0 +1,1 @@
+ssi_module_probe -X -T 100 -F D

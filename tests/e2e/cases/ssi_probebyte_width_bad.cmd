@@ -1,0 +1,1 @@
+ssi_probebyte_width -X -T 100

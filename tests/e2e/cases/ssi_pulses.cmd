@@ -1,0 +1,1 @@
+ssi_pulses -X -T 200

@@ -1,0 +1,1 @@
+ssi_tsb_bus -X -T 100
