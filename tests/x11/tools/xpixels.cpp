@@ -1,0 +1,177 @@
+// Reads a window's pixels for the display tests and the screenshot.
+//   xpixels pixel <window id> x y [x y ...]   prints rrggbb for every point, one per line
+//   xpixels png <window id> <file>            writes the window's picture as a PNG file
+// Needs a TrueColor visual, as Xvfb provides by default.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb; // row by row, three bytes a pixel
+};
+
+int shiftOf(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+uint8_t channel(unsigned long pixel, unsigned long mask) {
+  unsigned long v = (pixel & mask) >> shiftOf(mask);
+  unsigned long max = mask >> shiftOf(mask);
+  return static_cast<uint8_t>(max ? v * 255 / max : 0);
+}
+
+Picture grab(Display *display, Window window) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, window, &a)) {
+    std::cerr << "xpixels: no window " << window << "\n";
+    std::exit(2);
+  }
+  if (a.visual->c_class != TrueColor) {
+    std::cerr << "xpixels: the window's visual is not TrueColor\n";
+    std::exit(2);
+  }
+  XImage *image = XGetImage(display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) {
+    std::cerr << "xpixels: cannot read window " << window << "\n";
+    std::exit(2);
+  }
+  Picture p;
+  p.width = a.width;
+  p.height = a.height;
+  p.rgb.reserve(3u * a.width * a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      p.rgb.push_back(channel(pixel, a.visual->red_mask));
+      p.rgb.push_back(channel(pixel, a.visual->green_mask));
+      p.rgb.push_back(channel(pixel, a.visual->blue_mask));
+    }
+  XDestroyImage(image);
+  return p;
+}
+
+// PNG: RGB, 8 bits a channel, the zlib stream made of stored blocks.
+uint32_t crc32(const uint8_t *data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc;
+}
+
+void put32(std::vector<uint8_t> &out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void chunk(std::ofstream &file, const char *type, const std::vector<uint8_t> &data) {
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  std::vector<uint8_t> out;
+  put32(out, data.size());
+  out.insert(out.end(), body.begin(), body.end());
+  put32(out, crc32(body.data(), body.size()) ^ 0xFFFFFFFFu);
+  file.write(reinterpret_cast<const char *>(out.data()), out.size());
+}
+
+std::vector<uint8_t> zlibStored(const std::vector<uint8_t> &raw) {
+  std::vector<uint8_t> z{0x78, 0x01};
+  const size_t maxBlock = 65535;
+  size_t pos = 0;
+  do {
+    size_t n = std::min(maxBlock, raw.size() - pos);
+    z.push_back(pos + n == raw.size() ? 1 : 0);
+    z.push_back(n & 0xFF);
+    z.push_back(n >> 8);
+    z.push_back(~n & 0xFF);
+    z.push_back((~n >> 8) & 0xFF);
+    z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+    pos += n;
+  } while (pos < raw.size());
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  put32(z, (b << 16) | a);
+  return z;
+}
+
+void writePng(const Picture &p, const char *path) {
+  std::ofstream file(path, std::ios::binary);
+  const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  file.write(reinterpret_cast<const char *>(signature), 8);
+  std::vector<uint8_t> header;
+  put32(header, p.width);
+  put32(header, p.height);
+  header.insert(header.end(), {8, 2, 0, 0, 0}); // depth 8, RGB, deflate, no filter, no interlace
+  chunk(file, "IHDR", header);
+  std::vector<uint8_t> raw;
+  for (int y = 0; y < p.height; ++y) {
+    raw.push_back(0); // filter: none
+    auto row = p.rgb.begin() + 3 * p.width * y;
+    raw.insert(raw.end(), row, row + 3 * p.width);
+  }
+  chunk(file, "IDAT", zlibStored(raw));
+  chunk(file, "IEND", {});
+  if (!file) {
+    std::cerr << "xpixels: cannot write " << path << "\n";
+    std::exit(2);
+  }
+}
+
+int usage() {
+  std::cerr << "usage: xpixels pixel <window> x y [x y ...] | xpixels png <window> <file>\n";
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 4)
+    return usage();
+  Display *display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::cerr << "xpixels: cannot open the display\n";
+    return 2;
+  }
+  Window window = std::strtoul(argv[2], nullptr, 0);
+  std::string command = argv[1];
+  if (command == "png" && argc == 4) {
+    writePng(grab(display, window), argv[3]);
+  } else if (command == "pixel" && argc % 2 == 1) {
+    Picture p = grab(display, window);
+    for (int i = 3; i + 1 < argc; i += 2) {
+      int x = std::atoi(argv[i]), y = std::atoi(argv[i + 1]);
+      if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+        std::cout << "outside\n";
+        continue;
+      }
+      const uint8_t *c = &p.rgb[3 * (static_cast<size_t>(y) * p.width + x)];
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02x%02x%02x", c[0], c[1], c[2]);
+      std::cout << hex << "\n";
+    }
+  } else {
+    return usage();
+  }
+  XCloseDisplay(display);
+  return 0;
+}
