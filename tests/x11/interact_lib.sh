@@ -88,10 +88,17 @@ key() {
 }
 
 # Mouse actions at window pixels.
-move_to() { xdotool mousemove --window "$window" "$1" "$2"; }
-click() {
+move_to() { xdotool mousemove --window "$window" -- "$1" "$2"; }
+click() { # button x y
   move_to "$2" "$3"
   xdotool click "$1"
+  settle
+}
+drag() { # from x y, to x y, with button 1
+  move_to "$1" "$2"
+  xdotool mousedown 1
+  move_to "$3" "$4"
+  xdotool mouseup 1
   settle
 }
 
@@ -133,6 +140,12 @@ pixel() { row_colours "$2" "$1" "$1"; }
 region_sum() {
   local x0=$1 y0=$2 x1=$3 y1=$4 y
   for y in $(seq "$y0" "$y1"); do row_colours "$y" "$x0" "$x1"; done | md5sum | cut -d' ' -f1
+}
+
+# How many pixels of a colour the last dump holds.
+count_colour() {
+  tail -c +$((snap_data + 1)) "$work/snap.xwd" | od -An -v -tx1 -w4 |
+    awk -v colour="$1" '$3 $2 $1 == colour { n++ } END { print n + 0 }'
 }
 
 # How many pixels of a colour a row (or column) of the last dump holds.
