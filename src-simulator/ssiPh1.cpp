@@ -57,17 +57,12 @@ const char *nameOf(const Signal &s) {
 
 const SecondaryEvaluatePointer noSecondaryEvaluate = {nullptr};
 
-void addGate(void (*evaluate)(int), const int *icon, const char *decal, const SD &sd,
-             const Signal &in, const Signal &control, const Signal &out) {
-  addStandardComponent(evaluate, icon, decal, sd, in, control, out);
-}
-
 // Gates that drive one output bit from any number of inputs.
 void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
                       const Signal &in, const Signal &out) {
   if (out.length != 1)
     stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}});
-  addGate(evaluate, icon, kind, sd, in, noSignals(), out);
+  addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
 }
 
 // Gates with true inputs (control) and complemented inputs (data).
@@ -77,14 +72,14 @@ void addComplementingGate(const char *kind, void (*evaluate)(int), const int *ic
     stopOnLengthError(
         kind, sd,
         {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}});
-  addGate(evaluate, icon, kind, sd, inComplement, inTrue, out);
+  addStandardComponent(evaluate, icon, kind, sd, inComplement, inTrue, out);
 }
 
 // And and Or over one input list: one gate per output bit, each over its slice.
 void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
                     const Signal &in, const Signal &out) {
   if (out.length == 1) {
-    addGate(evaluate, icon, kind, sd, in, noSignals(), out);
+    addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
     return;
   }
   const std::string vectorKind =
@@ -116,7 +111,7 @@ void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, co
   for (int i = out.length - 1; i >= 0; i--) {
     const Signal a = in1Spread ? in1 : in1[i];
     const Signal b = in2Spread ? in2 : in2[i];
-    addGate(evaluate, icon, kind, sd, (a, b), noSignals(), out[i]);
+    addStandardComponent(evaluate, icon, kind, sd, (a, b), noSignals(), out[i]);
   }
 }
 
@@ -189,7 +184,7 @@ void Xnor(const SD &sd, const Signals &in, const Signal &out) {
 void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out) {
   if (in.length < 2 || out.length != 1)
     stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}});
-  addGate(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
+  addStandardComponent(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
 }
 
 void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
@@ -226,7 +221,7 @@ void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out)
 
 void Not(const SD &sd, const Signals &in, const Signal &out) {
   if (in.length == 1 && out.length == 1) {
-    addGate(notGate, notIcon, "Not", sd, in, noSignals(), out);
+    addStandardComponent(notGate, notIcon, "Not", sd, in, noSignals(), out);
     return;
   }
   if (out.length <= 1 || in.length != out.length)
