@@ -14,7 +14,10 @@ win=
 
 end_harness() {
   stop_circuit
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$harness_tmp"
 }
 trap end_harness EXIT
@@ -43,8 +46,8 @@ start_x() {
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
   done
   echo "cannot start Xvfb"
@@ -72,19 +75,27 @@ start_circuit() {
   [ -n "$win" ] || { fail "no window for $program $*"; cat "$err"; return 1; }
   sleep 1 # the run loop draws the first picture right after the window appears
   window_size
+  # Without a window manager the keyboard follows the pointer.
+  xdotool mousemove --window "$win" $((width - 2)) $((height - 2))
+}
+
+# Presses keys in the circuit's window and gives the run time to redraw.
+press() {
+  xdotool key --delay 60 "$@"
+  sleep 0.5
 }
 
 # Ends the running circuit with F10 (or, failing that, by its id).
 stop_circuit() {
   [ -n "$circuit_pid" ] || return 0
-  [ -n "$win" ] && xdotool key --window "$win" F10 >/dev/null 2>&1
+  [ -z "$win" ] || xdotool key F10 >/dev/null 2>&1 || true
   local tries
   for tries in $(seq 30); do
     kill -0 "$circuit_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$circuit_pid" 2>/dev/null
-  wait "$circuit_pid" 2>/dev/null
+  kill "$circuit_pid" 2>/dev/null || true
+  wait "$circuit_pid" 2>/dev/null || true
   circuit_pid=
   win=
 }

@@ -66,7 +66,7 @@ Picture grab(Display *display, Window window) {
   return p;
 }
 
-// PNG: RGB, 8 bits a channel, the zlib stream made of stored blocks.
+// PNG: RGB, 8 bits a channel, deflate with the fixed codes.
 uint32_t crc32(const uint8_t *data, size_t n, uint32_t crc = 0xFFFFFFFFu) {
   for (size_t i = 0; i < n; ++i) {
     crc ^= data[i];
@@ -91,20 +91,100 @@ void chunk(std::ofstream &file, const char *type, const std::vector<uint8_t> &da
   file.write(reinterpret_cast<const char *>(out.data()), out.size());
 }
 
-std::vector<uint8_t> zlibStored(const std::vector<uint8_t> &raw) {
+// Writes bits least significant first, as deflate packs them.
+struct BitWriter {
+  std::vector<uint8_t> &out;
+  uint32_t buffer = 0;
+  int count = 0;
+  void bits(uint32_t value, int n) {
+    buffer |= value << count;
+    count += n;
+    while (count >= 8) {
+      out.push_back(buffer & 0xFF);
+      buffer >>= 8;
+      count -= 8;
+    }
+  }
+  // Huffman codes go most significant bit first.
+  void code(uint32_t value, int n) {
+    for (int i = n - 1; i >= 0; --i)
+      bits((value >> i) & 1, 1);
+  }
+  void flush() {
+    if (count > 0)
+      out.push_back(buffer & 0xFF);
+    buffer = 0;
+    count = 0;
+  }
+};
+
+// A symbol of the fixed literal/length code.
+void symbol(BitWriter &w, int s) {
+  if (s < 144)
+    w.code(0x30 + s, 8);
+  else if (s < 256)
+    w.code(0x190 + s - 144, 9);
+  else if (s < 280)
+    w.code(s - 256, 7);
+  else
+    w.code(0xC0 + s - 280, 8);
+}
+
+const int lengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const int lengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const int distanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const int distanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void match(BitWriter &w, int length, int distance) {
+  int l = 28;
+  while (lengthBase[l] > length)
+    --l;
+  symbol(w, 257 + l);
+  w.bits(length - lengthBase[l], lengthExtra[l]);
+  int d = 29;
+  while (distanceBase[d] > distance)
+    --d;
+  w.code(d, 5);
+  w.bits(distance - distanceBase[d], distanceExtra[d]);
+}
+
+// One fixed-code block; repeats are sought one pixel back and one row up,
+// which is where a schematic repeats itself.
+std::vector<uint8_t> zlibCompressed(const std::vector<uint8_t> &raw, int rowBytes) {
   std::vector<uint8_t> z{0x78, 0x01};
-  const size_t maxBlock = 65535;
-  size_t pos = 0;
-  do {
-    size_t n = std::min(maxBlock, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);
-    z.push_back(n & 0xFF);
-    z.push_back(n >> 8);
-    z.push_back(~n & 0xFF);
-    z.push_back((~n >> 8) & 0xFF);
-    z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-    pos += n;
-  } while (pos < raw.size());
+  BitWriter w{z};
+  w.bits(1, 1); // final block
+  w.bits(1, 2); // fixed codes
+  const int maxLength = 258;
+  const int distances[] = {3, rowBytes};
+  size_t i = 0;
+  while (i < raw.size()) {
+    int bestLength = 0, bestDistance = 0;
+    for (int d : distances) {
+      if (d > 32768 || i < static_cast<size_t>(d))
+        continue;
+      int n = 0;
+      while (n < maxLength && i + n < raw.size() && raw[i + n] == raw[i + n - d])
+        ++n;
+      if (n > bestLength) {
+        bestLength = n;
+        bestDistance = d;
+      }
+    }
+    if (bestLength >= 3) {
+      match(w, bestLength, bestDistance);
+      i += bestLength;
+    } else {
+      symbol(w, raw[i++]);
+    }
+  }
+  symbol(w, 256);
+  w.flush();
   uint32_t a = 1, b = 0;
   for (uint8_t byte : raw) {
     a = (a + byte) % 65521;
@@ -129,7 +209,7 @@ void writePng(const Picture &p, const char *path) {
     auto row = p.rgb.begin() + 3 * p.width * y;
     raw.insert(raw.end(), row, row + 3 * p.width);
   }
-  chunk(file, "IDAT", zlibStored(raw));
+  chunk(file, "IDAT", zlibCompressed(raw, 1 + 3 * p.width));
   chunk(file, "IEND", {});
   if (!file) {
     std::cerr << "xpixels: cannot write " << path << "\n";
