@@ -37,6 +37,22 @@ void idle() {
   msWait();
 }
 
+// Without a window only the panes' console lines of the first picture show.
+void drawFirstPicture() {
+  if (!windowOpen()) {
+    phaseFive->drawPanes();
+    return;
+  }
+  phaseFive->drawSchematic();
+  phaseFive->superProbeCollect = 0;
+  if (phaseFive->interconnectFlag)
+    phaseFive->connect();
+  phaseFive->drawPanes();
+  if (phaseFive->superProbeSelect)
+    phaseFive->displaySuperProbes();
+  phaseFive->windexPointer->drawSubWindow();
+}
+
 void triggerInputCallbacks() {
   for (int c = 0; c < phaseTwo->numberOfComponents; c++)
     if (phaseTwo->xEventTriggered[c])
@@ -70,14 +86,7 @@ void PhaseFour::prepareRun() {
     CursorKeyOperate(*ch - '0');
   SchematicCell root;
   phaseFive->componentTiling(&root);
-  phaseFive->drawSchematic();
-  phaseFive->superProbeCollect = 0;
-  if (phaseFive->interconnectFlag)
-    phaseFive->connect();
-  phaseFive->drawPanes();
-  if (phaseFive->superProbeSelect)
-    phaseFive->displaySuperProbes();
-  phaseFive->windexPointer->drawSubWindow();
+  drawFirstPicture();
   runInitialize();
   triggerInputCallbacks();
 }
