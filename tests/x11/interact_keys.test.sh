@@ -4,8 +4,8 @@
 # and F10 ends the run with status 0.
 . "$(dirname "$0")/interact_lib.sh"
 
-start_server
-start_circuit
+start_x
+start_demo
 # The baseline is a repaint: the first picture is drawn before the levels are
 # initialised, and a few of its pixels may differ.
 key ctrl+l

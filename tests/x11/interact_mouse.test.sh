@@ -23,8 +23,8 @@ zero_area() {
   count_colour $zero
 }
 
-start_server
-start_circuit
+start_x
+start_demo
 key ctrl+l
 with_lines=$(picture_sum)
 key F2

@@ -16,35 +16,29 @@ b_switch=(170 411)
 # The time line, "T=... Q=... S=...", drawn near the top-left corner.
 time_line=(30 12 300 30)
 
-outputs() {
-  snap
-  echo "$(pixel "${z_pane[@]}") $(pixel "${c_out_pane[@]}")"
-}
+outputs() { pixel "${z_pane[@]}" "${c_out_pane[@]}" | paste -sd' '; }
 time_line_sum() {
   snap
   region_sum "${time_line[@]}"
 }
 
-start_server
-start_circuit -t
+start_x
+start_demo -t
 expect_equal "outputs at start" "$(outputs)" "$zero $zero"
-snap
-expect_equal "switch a at start" "$(pixel "${a_switch[@]}")" $white
+expect_pixel "switch a at start" "${a_switch[@]}" $white
 idle=$(time_line_sum)
 
 key a b
 expect_equal "outputs after a, b" "$(outputs)" "$zero $one"
-snap
-expect_equal "switch a pressed" "$(pixel "${a_switch[@]}")" $black
-expect_equal "switch b pressed" "$(pixel "${b_switch[@]}")" $black
+expect_pixel "switch a pressed" "${a_switch[@]}" $black
+expect_pixel "switch b pressed" "${b_switch[@]}" $black
 pressed=$(time_line_sum)
 expect_differ "time line after key presses" "$pressed" "$idle"
 
 key F1
 expect_equal "outputs after restart" "$(outputs)" "$zero $zero"
-snap
-expect_equal "switch a after restart" "$(pixel "${a_switch[@]}")" $white
-expect_equal "switch b after restart" "$(pixel "${b_switch[@]}")" $white
+expect_pixel "switch a after restart" "${a_switch[@]}" $white
+expect_pixel "switch b after restart" "${b_switch[@]}" $white
 expect_equal "time line after restart" "$(time_line_sum)" "$idle"
 
 # Halted: the press of a is taken, but nothing moves until Down again.

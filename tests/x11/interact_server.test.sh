@@ -4,8 +4,8 @@
 # program instead of leaving it hanging.
 . "$(dirname "$0")/interact_lib.sh"
 
-start_server
-start_circuit -t
+start_x
+start_demo -t
 key a ctrl+l
 before=$(picture_sum)
 xmessage -geometry 400x300+300+200 "covering" 2>/dev/null &
@@ -18,9 +18,9 @@ wait "$cover" 2>/dev/null
 settle
 expect_equal "uncovered and repainted" "$(picture_sum)" "$before"
 
-kill "$server_pid"
-wait "$server_pid" 2>/dev/null
-server_pid=
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
 wait_for_circuit
 # The I/O error handler ends the run; the platform then ends the process.
 expect_equal "status after the server went away" "$status" 1

@@ -10,13 +10,11 @@ z_pane=(853 293)
 c_out_pane=(853 58)
 
 expect_outputs() { # after, z, c_out
-  snap
-  expect_equal "z after $1" "$(pixel "${z_pane[@]}")" "$2"
-  expect_equal "c_out after $1" "$(pixel "${c_out_pane[@]}")" "$3"
+  expect_equal "z and c_out after $1" "$(pixel "${z_pane[@]}" "${c_out_pane[@]}" | paste -sd' ')" "$2 $3"
 }
 
-start_server
-start_circuit
+start_x
+start_demo
 expect_outputs start $zero $zero
 
 # Key, then z and c_out. Select y x: 00 sum, 01 NOT a, 10 a AND b, 11 a OR b.
