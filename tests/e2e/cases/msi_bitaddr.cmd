@@ -1,0 +1,1 @@
+msi_bitaddr -X

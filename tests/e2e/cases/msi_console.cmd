@@ -1,0 +1,1 @@
+msi_console -X -T 100

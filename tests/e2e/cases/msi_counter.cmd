@@ -1,0 +1,1 @@
+msi_counter -X -T 320

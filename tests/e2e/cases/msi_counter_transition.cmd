@@ -1,0 +1,1 @@
+msi_counter_transition -X

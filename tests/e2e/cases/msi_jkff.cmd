@@ -1,0 +1,1 @@
+msi_jkff -X -T 210

@@ -1,0 +1,1 @@
+msi_length_bad -X -T 10

@@ -1,0 +1,1 @@
+msi_register -X -T 110
