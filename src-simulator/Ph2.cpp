@@ -3,9 +3,10 @@
 // Every component's pins and integer parameters live in one pool of ints, and
 // every text in one pool of characters, so a component's data lie together and
 // the tables cost no allocation per component. The list nodes of phase one are
-// released as they are copied, so the two forms never coexist in full.
+// released as they are copied.
 #include "Ph2.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -13,8 +14,16 @@
 
 namespace {
 
+// Tables come zero-filled from calloc and only entries that are not zero are
+// written: pages of a table that stays zero (the reserved tables, callbacks
+// most components lack) are never touched and cost no memory.
 template <typename T> T *newTable(int n) {
-  return new T[n > 0 ? n : 0]();
+  return static_cast<T *>(calloc(n > 0 ? n : 1, sizeof(T)));
+}
+
+template <typename T> void setIfNonZero(T &entry, T value) {
+  if (value)
+    entry = value;
 }
 
 struct PoolSizes {
@@ -84,43 +93,43 @@ PhaseTwo::~PhaseTwo() {
     delete[] internal16BitVariables[c];
     delete[] internal8BitVariables[c];
   }
-  delete[] logicEvaluate;
-  delete[] secondaryEvaluate;
-  delete[] drawDynamic;
-  delete[] xEventTriggered;
-  delete[] heapQueueEventTriggered;
-  delete[] iconArrays;
-  delete[] state;
+  free(logicEvaluate);
+  free(secondaryEvaluate);
+  free(drawDynamic);
+  free(xEventTriggered);
+  free(heapQueueEventTriggered);
+  free(iconArrays);
+  free(state);
   delete[] tile;
-  delete[] outputOverloadable;
-  delete[] selfActivating;
-  delete[] graphicLevel;
-  delete[] rcpos;
-  delete[] decal;
-  delete[] numberOfDataInputs;
-  delete[] dataInputs;
-  delete[] numberOfControlInputs;
-  delete[] controlInputs;
-  delete[] numberOfOutputs;
-  delete[] outputs;
-  delete[] numberOfPointerParameters;
-  delete[] pointerParameters;
-  delete[] numberOfNameParameters;
-  delete[] nameParameters;
-  delete[] numberOfIntegerParameters;
-  delete[] integerParameters;
-  delete[] numberOfByteParameters;
-  delete[] byteParameters;
-  delete[] numberOfInternal32BitVariables;
-  delete[] internal32BitVariables;
-  delete[] numberOfInternal16BitVariables;
-  delete[] internal16BitVariables;
-  delete[] numberOfInternal8BitVariables;
-  delete[] internal8BitVariables;
+  free(outputOverloadable);
+  free(selfActivating);
+  free(graphicLevel);
+  free(rcpos);
+  free(decal);
+  free(numberOfDataInputs);
+  free(dataInputs);
+  free(numberOfControlInputs);
+  free(controlInputs);
+  free(numberOfOutputs);
+  free(outputs);
+  free(numberOfPointerParameters);
+  free(pointerParameters);
+  free(numberOfNameParameters);
+  free(nameParameters);
+  free(numberOfIntegerParameters);
+  free(integerParameters);
+  free(numberOfByteParameters);
+  free(byteParameters);
+  free(numberOfInternal32BitVariables);
+  free(internal32BitVariables);
+  free(numberOfInternal16BitVariables);
+  free(internal16BitVariables);
+  free(numberOfInternal8BitVariables);
+  free(internal8BitVariables);
   delete[] activationsFromWindow;
-  delete[] signalInitializations;
-  delete[] signalNames;
-  delete[] constSignals;
+  free(signalInitializations);
+  free(signalNames);
+  free(constSignals);
   delete[] pinPool;
   delete[] textPool;
   delete[] bytePool;
@@ -128,7 +137,7 @@ PhaseTwo::~PhaseTwo() {
 
 void PhaseTwo::allocateTables() {
   const int n = numberOfComponents;
-  tile = newTable<ScreenTile>(n);
+  tile = new ScreenTile[n > 0 ? n : 0];
   logicEvaluate = newTable<functionPointer>(n);
   secondaryEvaluate = newTable<SecondaryEvaluatePointer>(n);
   drawDynamic = newTable<functionPointer>(n);
@@ -211,14 +220,15 @@ void PhaseTwo::listsToArrays() {
 
 void PhaseTwo::copyComponent(int i, const ComponentNode &node, int *&pins, unsigned char *&bytes,
                              char *&texts) {
-  logicEvaluate[i] = node.logicEvaluate;
-  secondaryEvaluate[i] = node.secondaryEvaluate;
-  drawDynamic[i] = node.drawDynamic;
-  xEventTriggered[i] = node.xEventTriggered;
-  heapQueueEventTriggered[i] = node.heapQueueEventTriggered;
-  iconArrays[i] = node.iconArray;
-  outputOverloadable[i] = node.outputOverloadable;
-  selfActivating[i] = node.selfActivating;
+  setIfNonZero(logicEvaluate[i], node.logicEvaluate);
+  if (node.secondaryEvaluate.s)
+    secondaryEvaluate[i] = node.secondaryEvaluate;
+  setIfNonZero(drawDynamic[i], node.drawDynamic);
+  setIfNonZero(xEventTriggered[i], node.xEventTriggered);
+  setIfNonZero(heapQueueEventTriggered[i], node.heapQueueEventTriggered);
+  setIfNonZero(iconArrays[i], node.iconArray);
+  setIfNonZero(outputOverloadable[i], node.outputOverloadable);
+  setIfNonZero(selfActivating[i], node.selfActivating);
   graphicLevel[i] = node.graphicLevel;
   if (node.graphicLevel > maxGraphicDisplayLevel)
     maxGraphicDisplayLevel = node.graphicLevel;
@@ -226,20 +236,25 @@ void PhaseTwo::copyComponent(int i, const ComponentNode &node, int *&pins, unsig
   decal[i] = copyText(texts, node.decal);
   numberOfDataInputs[i] = node.numberOfDataInputs;
   dataInputs[i] = poolCopy(pins, node.numberOfDataInputs, node.dataInputs);
-  numberOfControlInputs[i] = node.numberOfControlInputs;
-  controlInputs[i] = poolCopy(pins, node.numberOfControlInputs, node.controlInputs);
+  setIfNonZero(numberOfControlInputs[i], node.numberOfControlInputs);
+  setIfNonZero(controlInputs[i], poolCopy(pins, node.numberOfControlInputs, node.controlInputs));
   numberOfOutputs[i] = node.numberOfOutputs;
   outputs[i] = poolCopy(pins, node.numberOfOutputs, node.outputs);
-  numberOfIntegerParameters[i] = node.numberOfIntegerParameters;
-  integerParameters[i] = poolCopy(pins, node.numberOfIntegerParameters, node.integerParameters);
-  numberOfByteParameters[i] = node.numberOfByteParameters;
-  byteParameters[i] = poolCopy(bytes, node.numberOfByteParameters, node.byteParameters);
-  numberOfInternal32BitVariables[i] = node.numberOfInternal32BitVariables;
-  internal32BitVariables[i] = newVariables<unsigned int>(node.numberOfInternal32BitVariables);
-  numberOfInternal16BitVariables[i] = node.numberOfInternal16BitVariables;
-  internal16BitVariables[i] = newVariables<unsigned short>(node.numberOfInternal16BitVariables);
-  numberOfInternal8BitVariables[i] = node.numberOfInternal8BitVariables;
-  internal8BitVariables[i] = newVariables<unsigned char>(node.numberOfInternal8BitVariables);
+  setIfNonZero(numberOfIntegerParameters[i], node.numberOfIntegerParameters);
+  setIfNonZero(integerParameters[i],
+               poolCopy(pins, node.numberOfIntegerParameters, node.integerParameters));
+  setIfNonZero(numberOfByteParameters[i], node.numberOfByteParameters);
+  setIfNonZero(byteParameters[i],
+               poolCopy(bytes, node.numberOfByteParameters, node.byteParameters));
+  setIfNonZero(numberOfInternal32BitVariables[i], node.numberOfInternal32BitVariables);
+  setIfNonZero(internal32BitVariables[i],
+               newVariables<unsigned int>(node.numberOfInternal32BitVariables));
+  setIfNonZero(numberOfInternal16BitVariables[i], node.numberOfInternal16BitVariables);
+  setIfNonZero(internal16BitVariables[i],
+               newVariables<unsigned short>(node.numberOfInternal16BitVariables));
+  setIfNonZero(numberOfInternal8BitVariables[i], node.numberOfInternal8BitVariables);
+  setIfNonZero(internal8BitVariables[i],
+               newVariables<unsigned char>(node.numberOfInternal8BitVariables));
 }
 
 void PhaseTwo::dumpFromArrays() {

@@ -6,6 +6,7 @@
 // comes out sorted without a search; all lists share one pool.
 #include "Ph3.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -15,7 +16,8 @@ PhaseThree::PhaseThree() : activationPool(nullptr) {
   const int signals = phaseTwo->numberOfSignals > 0 ? phaseTwo->numberOfSignals : 0;
   const int components = phaseTwo->numberOfComponents > 0 ? phaseTwo->numberOfComponents : 0;
   currentSignals = new SignalValue[signals];
-  signalChangeMarks = new int[signals]();
+  signalChangeMarks =
+      static_cast<int *>(calloc(signals > 0 ? signals : 1, sizeof(int))); // reserved: never touched
   lengthOfActivationList = new int[signals]();
   activationList = new int *[signals]();
   componentsActivated = new int[components]();
@@ -30,7 +32,7 @@ PhaseThree::PhaseThree() : activationPool(nullptr) {
 
 PhaseThree::~PhaseThree() {
   delete[] currentSignals;
-  delete[] signalChangeMarks;
+  free(signalChangeMarks);
   delete[] lengthOfActivationList;
   delete[] activationList;
   delete[] componentsActivated;
