@@ -74,6 +74,25 @@ extern int reStart;    // restart from time zero at the next pass
 extern int haltFlag;   // pauses the run
 extern int stallLevel; // after every pass, wait up to 2^stallLevel milliseconds
 
+// Companions of the run loop for scripted input and for watching the run
+// (options -k, -v, -w). Every entry is null unless an option installs it, and
+// the loop then behaves as if the hooks did not exist.
+struct RunHooks {
+  // After the run's start and after each restart: the levels are initialised
+  // and the input callbacks have been called.
+  void (*runStarted)();
+  // In every pass, after the evaluation, before time advances to the earliest
+  // queued event. It may dispatch input and move time forward, never past
+  // that event.
+  void (*beforeAdvance)();
+  // Nonzero while scripted input is still to come: a quiet run without a
+  // window goes on.
+  int (*inputPending)();
+  // An applied event changed the signal's level, at phaseFour->time.
+  void (*levelApplied)(int signalSerialNumber, SignalValue level);
+};
+extern RunHooks runHooks;
+
 // Sleeps one millisecond.
 void msWait();
 

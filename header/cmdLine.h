@@ -20,6 +20,11 @@ extern char WindowLabelString[25]; // -W: appended to the window title
 extern int useXDisplay;            // -X clears it: no window, probes trace to the console
 extern int zFlagSet;               // -z: initial zoom
 extern int zSetXa, zSetYa, zSetXb, zSetYb;
+// Grading and waveforms; null when the option is not given. Each points into
+// the argument list.
+extern const char *keyScriptText;   // -k: timed key presses "<time>:<key>,..."
+extern const char *vcdFileName;     // -w: value change dump of the run
+extern const char *vectorsFileName; // -v: test vectors to apply and check
 
 // Parses every option into the settings above; ends the process with status 0
 // after the help text of -h.

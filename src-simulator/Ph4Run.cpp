@@ -59,7 +59,21 @@ void triggerInputCallbacks() {
       phaseTwo->xEventTriggered[c](c);
 }
 
+// The start of a run and every restart.
+void startFromTimeZero(PhaseFour &engine) {
+  engine.runInitialize();
+  triggerInputCallbacks();
+  if (runHooks.runStarted)
+    runHooks.runStarted();
+}
+
+bool scriptedInputPending() {
+  return runHooks.inputPending && runHooks.inputPending();
+}
+
 } // namespace
+
+RunHooks runHooks = {nullptr, nullptr, nullptr, nullptr};
 
 void PhaseFour::runInitialize() {
   while (!skewHeap.isEmpty())
@@ -87,13 +101,11 @@ void PhaseFour::prepareRun() {
   SchematicCell root;
   phaseFive->componentTiling(&root);
   drawFirstPicture();
-  runInitialize();
-  triggerInputCallbacks();
+  startFromTimeZero(*this);
 }
 
 void PhaseFour::restart() {
-  runInitialize();
-  triggerInputCallbacks();
+  startFromTimeZero(*this);
   reStart = 0;
 }
 
@@ -137,6 +149,8 @@ void PhaseFour::applyNextEvents() {
     const int s = e.signalSerialNumber;
     if (e.sigValue != phaseThree->currentSignals[s]) {
       phaseThree->currentSignals[s] = e.sigValue;
+      if (runHooks.levelApplied)
+        runHooks.levelApplied(s, e.sigValue);
       const int *list = phaseThree->activationList[s];
       for (int k = 0; k < phaseThree->lengthOfActivationList[s]; k++)
         activate(list[k]);
@@ -179,6 +193,8 @@ void PhaseFour::run() {
     if (phaseFive->superProbeSelect)
       phaseFive->displaySuperProbes();
     clearActivations();
+    if (runHooks.beforeAdvance)
+      runHooks.beforeAdvance();
     applyNextEvents();
     if (checkEventCountDown-- <= 0) {
       checkEventCountDown = 1;
@@ -186,7 +202,8 @@ void PhaseFour::run() {
     }
     if (stallLevel > 0)
       stall();
-    const bool quiet = skewHeap.isEmpty() && numberOfActivated == 0 && !reStart;
+    const bool quiet =
+        skewHeap.isEmpty() && numberOfActivated == 0 && !reStart && !scriptedInputPending();
     if (quiet) {
       // Without a window no input can arrive: a quiet circuit has finished.
       if (!windowOpen())

@@ -25,6 +25,9 @@ char WindowLabelString[25] = "";
 int useXDisplay = 1;
 int zFlagSet = 0;
 int zSetXa = 0, zSetYa = 0, zSetXb = 0, zSetYb = 0;
+const char *keyScriptText = nullptr;
+const char *vcdFileName = nullptr;
+const char *vectorsFileName = nullptr;
 
 namespace {
 
@@ -63,7 +66,15 @@ const char helpText[] = "Command line options:\n"
                         " ZoomIn (to upper left and lower right coordinates)\n"
                         "  -z <xul> <yul> <xlr> <ylr>\n"
                         " Help\n"
-                        "  -h\n";
+                        "  -h\n"
+                        " Key Script\n"
+                        "  -k <time:key,...>\n"
+                        "     {key: printable character; F1..F35; Left; Up; Right; Down}\n"
+                        "   for example:  -k 100:a,200:b,300:F10\n"
+                        " Waveform File (Value Change Dump)\n"
+                        "  -w <file.vcd>\n"
+                        " Test Vectors\n"
+                        "  -v <vectors-file>\n";
 
 const int numberOfFlags = 16;
 
@@ -181,6 +192,15 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 'X':
     useXDisplay = 0;
     break;
+  case 'k':
+    keyScriptText = words.word[0];
+    break;
+  case 'w':
+    vcdFileName = words.word[0];
+    break;
+  case 'v':
+    vectorsFileName = words.word[0];
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = atoi(words.word[0]);
@@ -197,7 +217,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;

@@ -205,7 +205,15 @@ const char helpText[] = "Command line options:\n"
                         " ZoomIn (to upper left and lower right coordinates)\n"
                         "  -z <xul> <yul> <xlr> <ylr>\n"
                         " Help\n"
-                        "  -h\n";
+                        "  -h\n"
+                        " Key Script\n"
+                        "  -k <time:key,...>\n"
+                        "     {key: printable character; F1..F35; Left; Up; Right; Down}\n"
+                        "   for example:  -k 100:a,200:b,300:F10\n"
+                        " Waveform File (Value Change Dump)\n"
+                        "  -w <file.vcd>\n"
+                        " Test Vectors\n"
+                        "  -v <vectors-file>\n";
 
 void parseExpectingExit(const std::vector<std::string> &words) {
   resetSettings();
