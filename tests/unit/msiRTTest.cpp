@@ -8,7 +8,6 @@
 // request for UNINITIALIZED from there changes nothing, as in a real run).
 #include <functional>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -125,10 +124,9 @@ std::vector<int> schedulingOrder(void (*evaluate)(int)) {
   }
   const std::string report = captureStderr(evaluate);
   std::vector<int> order;
-  const std::regex serial("sigNr = ([0-9]+)");
-  for (auto m = std::sregex_iterator(report.begin(), report.end(), serial);
-       m != std::sregex_iterator(); ++m)
-    order.push_back(std::stoi((*m)[1]));
+  const std::string mark = "sigNr = ";
+  for (size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1))
+    order.push_back(std::stoi(report.substr(at + mark.size())));
   return order;
 }
 
@@ -205,17 +203,26 @@ TEST_F(MsiRTTest, CounterStateMachine) {
   // data: clear, clock.
   checkRows(counter,
             {
-                {0, "01", "", "011", 1, "000"}, {0, "10", "", "011", 0, "UUU"},
-                {0, "X0", "", "011", 0, "UUU"}, {1, "10", "", "011", 2, "UUU"},
-                {1, "00", "", "011", 1, "UUU"}, {1, "X0", "", "011", 1, "UUU"},
-                {2, "01", "", "011", 1, "000"}, {2, "11", "", "011", 3, "UUU"},
-                {2, "1X", "", "011", 2, "UUU"}, {2, "10", "", "011", 2, "UUU"},
-                {3, "00", "", "011", 1, "000"}, {3, "10", "", "011", 2, "100"},
-                {3, "10", "", "111", 2, "000"}, {3, "10", "", "X01", 2, "U10"},
+                {0, "01", "", "011", 1, "000"},
+                {0, "10", "", "011", 0, "UUU"},
+                {0, "X0", "", "011", 0, "UUU"},
+                {1, "10", "", "011", 2, "UUU"},
+                {1, "00", "", "011", 1, "UUU"},
+                {1, "X0", "", "011", 1, "UUU"},
+                {2, "01", "", "011", 1, "000"},
+                {2, "11", "", "011", 3, "UUU"},
+                {2, "1X", "", "011", 2, "UUU"},
+                {2, "10", "", "011", 2, "UUU"},
+                {3, "00", "", "011", 1, "000"},
+                {3, "10", "", "011", 2, "100"},
+                {3, "10", "", "111", 2, "000"},
+                {3, "10", "", "X01", 2, "U10"},
                 {3, "X0", "", "000", 2, "UU1"}, // clear XXX does not stop a count {3, "10", "",
                                                 // "0X1", 0, "UU0", inTransition},
-                {3, "10", "", "U00", 2, "UU1"}, {3, "10", "", "Z11", 0, "U00", inTransition},
-                {3, "1X", "", "011", 3, "UUU"}, {3, "11", "", "011", 3, "UUU"},
+                {3, "10", "", "U00", 2, "UU1"},
+                {3, "10", "", "Z11", 0, "U00", inTransition},
+                {3, "1X", "", "011", 3, "UUU"},
+                {3, "11", "", "011", 3, "UUU"},
             });
 }
 
