@@ -2,11 +2,16 @@
 // the teardown. Each phase reports and stops on its own terms.
 #include "Sim.h"
 
+#include <cstdlib>
+
+#include "KeyScript.h"
 #include "Ph1.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "Vcd.h"
+#include "Vectors.h"
 #include "cmdLine.h"
 
 PhaseTwo *phaseTwo = nullptr;
@@ -24,6 +29,9 @@ template <typename Phase> void deletePhase(Phase *&phase) {
 
 void Sim(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
+  startKeyScript(argv[0]); // -k, -v and -w: refused before the build when unusable
+  readVectors(argv[0]);
+  openVcd(argv[0]);
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
@@ -31,14 +39,19 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseThree = new PhaseThree;
   phaseThree->checkConnectivity();
   phaseThree->formActivationLists();
+  startVectors(argv[0]);
+  startVcd();
   phaseFour = new PhaseFour;
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
   if (!earlyExitFlag)
     phaseFour->run();
+  const int vectorStatus = reportVectors();
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
+  if (vectorStatus)
+    exit(vectorStatus);
 }

@@ -1,0 +1,68 @@
+// Test vectors (option -v): apply rows of switch levels, let the circuit
+// settle, and check the probes.
+//
+// The file is plain text. The first line that is neither blank, a comment
+// (from "#" to the end of the line) nor a "settle <n>" line names the columns:
+// switches by their key character or their label, probes by their label (a
+// one-character name is a key first). Every further line is a row with one
+// level per column: 0 or 1 for a switch; 0, 1, z (HIZ), u (UNINITIALIZED) or
+// x (don't care) for a probe. "settle <n>" sets the settle limit of the rows
+// after it (100000 time units before any such line).
+//
+// Once the circuit has settled from its start, each row in turn toggles the
+// switches whose present level differs from the row's, through their own
+// callbacks; the circuit runs until it is quiet (nothing queued, nothing
+// activated) or until the settle limit has passed since the row was applied,
+// and then every probe column is compared with the level at the probe's
+// input. Standard output gets "vector <n>: passed" or "vector <n>: failed:
+// <probe> expected <level>, got <level> at time <t>" per row, and at the end
+// "<N> passed, <M> failed"; rows that the run did not reach count as failed.
+#ifndef KIRVAN_VECTORS_H
+#define KIRVAN_VECTORS_H
+
+#include <string>
+#include <vector>
+
+struct VectorColumn {
+  std::string name;
+  int component; // the switch bit or the probe
+  bool isSwitch;
+};
+
+const signed char dontCare = -1;
+const unsigned long defaultSettleTime = 100000;
+
+struct VectorTable {
+  std::vector<VectorColumn> columns;
+  std::vector<unsigned long> settleTimes; // per row
+  std::vector<signed char> levels;        // row after row: a SignalValue, or dontCare
+  int numberOfRows() const { return static_cast<int>(settleTimes.size()); }
+  signed char level(int row, int column) const { return levels[row * columns.size() + column]; }
+};
+
+// Parses the text of a vector file against the netlist of phase two. Every
+// problem adds one line "<file>:<line>:<column>: <message>" (or "<file>:
+// <message>" for the whole file) to `errors`; true when there is none.
+bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
+                  std::vector<std::string> &errors);
+
+// Reads the file of -v, before the build; an unreadable file is reported and
+// ends the process with status 1.
+void readVectors(const char *programName);
+// Parses what readVectors read, once phase two exists, and installs the
+// vectors; problems are reported and end the process with status 1.
+void startVectors(const char *programName);
+// Makes `table` the vectors to apply and installs the run loop's hooks.
+void installVectors(const VectorTable &table);
+
+// Judges the row that has settled and applies the next one (the run loop's
+// beforeAdvance hook); after the last row the run ends.
+void applyDueVectors();
+// Nonzero while rows remain to be judged.
+int vectorsPending();
+
+// After the run: the rows not reached and the summary line. Returns the exit
+// status the vectors ask for: 0 when every row passed (or without -v), else 1.
+int reportVectors();
+
+#endif
