@@ -187,14 +187,14 @@ void readByte(int cind, SignalValue *levels) {
 } // namespace
 
 void probebyte(int cind) {
-  SignalValue levels[bitsOfByteProbe];
+  SignalValue levels[bitsOfByteProbe] = {};
   readByte(cind, levels);
   const ScreenTile &t = phaseTwo->tile[cind];
   drawPane_byte(t.x, t.y, t.w, t.h, levels, true, paneShrinkFactor);
 }
 
 void probebyteh(int cind) {
-  SignalValue levels[bitsOfByteProbe];
+  SignalValue levels[bitsOfByteProbe] = {};
   readByte(cind, levels);
   const ScreenTile &t = phaseTwo->tile[cind];
   drawPane_byte_h(t.x, t.y, t.w, t.h, levels, true, paneShrinkFactor);

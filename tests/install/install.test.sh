@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the library into a scratch prefix and builds a user's circuit
 # against it twice, with pkg-config and with find_package; both programs must
-# trace the same headless run.
+# trace the same headless run. KIRVAN_USER_FLAGS adds compiler flags to both
+# builds (the sanitizers' runtime, when the library was built with them).
 #   install.test.sh <source dir> <build dir>
 set -eu
 src=$1
@@ -11,8 +12,10 @@ trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 here=$(dirname "$0")
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
-g++ -std=c++17 "$here/circuit.cpp" -o "$work/with-pkg-config" $(pkg-config --cflags --libs kirvan)
-cmake -S "$here" -B "$work/user" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+flags=${KIRVAN_USER_FLAGS:-}
+g++ -std=c++17 $flags "$here/circuit.cpp" -o "$work/with-pkg-config" $(pkg-config --cflags --libs kirvan)
+cmake -S "$here" -B "$work/user" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/user" >/dev/null
 expected="There are 3 components.
 There are 4 signals.
