@@ -29,7 +29,7 @@ const char bar_color_HIZ[8] = "#FFEBCD";
 struct SignalColour {
   GC *context;
   XColor *colour;
-  const char *specification;
+  const char *colourText;
 };
 // In the order their contexts are given their colours.
 const SignalColour signalColours[] = {
@@ -173,7 +173,7 @@ void Windex::openWindow(const char *windowName, const char *iconName) {
   XSetLineAttributes(display, gc_BOLD, 2, LineSolid, CapButt, JoinBevel);
   colormap1 = DefaultColormap(display, screen);
   for (const SignalColour &s : signalColours) {
-    XParseColor(display, colormap1, s.specification, s.colour);
+    XParseColor(display, colormap1, s.colourText, s.colour);
     XAllocColor(display, colormap1, s.colour);
     setContext(display, *s.context, background, s.colour->pixel);
   }
