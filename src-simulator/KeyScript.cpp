@@ -170,8 +170,9 @@ void startKeyScript(const char *programName) {
 }
 
 void dispatchDueKeys() {
-  // A restart or the end of the run is taken by the loop before further keys.
-  while (nextKey < script.size() && !done && !reStart) {
+  // A restart, a halt or the end of the run is taken by the loop before
+  // further keys; while halted, time stands still.
+  while (nextKey < script.size() && !done && !reStart && !haltFlag) {
     const ScriptedKey &key = script[nextKey];
     if (!reachable(key))
       return;
