@@ -32,6 +32,8 @@ public:
   int numberOfInternal32BitVariables;
   int numberOfInternal16BitVariables;
   int numberOfInternal8BitVariables;
+  int *pinBlock;   // storage of the four int arrays above, one after another
+  char *textBlock; // storage of graphicPosition and decal
   ~ComponentNode();
   void print();
 };

@@ -5,12 +5,8 @@
 #include <iostream>
 
 ComponentNode::~ComponentNode() {
-  delete[] graphicPosition;
-  delete[] decal;
-  delete[] dataInputs;
-  delete[] controlInputs;
-  delete[] outputs;
-  delete[] integerParameters;
+  delete[] pinBlock;
+  delete[] textBlock;
   delete[] byteParameters;
 }
 
