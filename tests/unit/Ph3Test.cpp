@@ -6,10 +6,10 @@
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Schmtc.h"
-#include "TestNetlist.h"
-#include "ssiPh1.h"
 #include "Sim.h"
+#include "TestNetlist.h"
 #include "addStCmp.h"
+#include "ssiPh1.h"
 
 namespace {
 

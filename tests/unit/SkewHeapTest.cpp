@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PopCase{"mixed", {{'A', 7}, {'B', 3}, {'C', 5}, {'D', 3}, {'E', 7}}, "BDCEA"},
                     PopCase{"ascending", {{'A', 1}, {'B', 2}, {'C', 3}}, "ABC"},
                     PopCase{"descending", {{'A', 3}, {'B', 2}, {'C', 1}}, "CBA"}),
-    [](const testing::TestParamInfo<PopCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<PopCase> &info) { return std::string(info.param.what); });
 
 TEST(SkewHeap, SingleEventComesBackWithNullLinks) {
   SkewHeap heap;
