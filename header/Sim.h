@@ -14,6 +14,6 @@ extern int numberOfUserRunTimeFlags;
 void simnet();
 
 // Runs the phases: options, build, tables, checks, run, teardown.
-void Sim(int argc, char** argv, void (*build)());
+void Sim(int argc, char **argv, void (*build)());
 
 #endif

@@ -25,7 +25,12 @@ void drawTimeLine() {
                                              stallLevel);
 }
 
+// With a window the user watches the console while the circuit runs, so
+// what the circuit printed goes out whenever the window is looked at.
 void handleWindowEvents() {
+  if (!windowOpen())
+    return;
+  flushConsole();
   while (anyWindowEvents())
     ;
 }
