@@ -204,7 +204,7 @@ void parseSettle(const std::vector<Token> &tokens, const Place &place, unsigned 
   errno = 0;
   const unsigned long value = text[0] >= '0' && text[0] <= '9' ? strtoul(text, &end, 10) : 0;
   if (value == 0 || *end != '\0' || errno == ERANGE) {
-    const Token &at = tokens.size() >= 2 ? tokens[1] : tokens[0];
+    const Token &at = tokens[std::min(tokens.size() - 1, size_t{2})];
     place.report(at.column, "settle needs one whole number above 0");
     return;
   }
