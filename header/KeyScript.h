@@ -22,7 +22,7 @@ bool parseKeyScript(const char *script, std::vector<ScriptedKey> &keys, std::str
 
 // Parses keyScriptText when -k was given and installs the script; a
 // malformed script is reported and ends the process with status 1.
-void startKeyScript(const char *programName);
+void startKeyScript();
 // Makes `keys` the script and installs the run loop's hooks for it.
 void installKeyScript(const std::vector<ScriptedKey> &keys);
 

@@ -48,10 +48,10 @@ bool parseVectors(const std::string &text, const std::string &fileName, VectorTa
 
 // Reads the file of -v, before the build; an unreadable file is reported and
 // ends the process with status 1.
-void readVectors(const char *programName);
+void readVectors();
 // Parses what readVectors read, once phase two exists, and installs the
 // vectors; problems are reported and end the process with status 1.
-void startVectors(const char *programName);
+void startVectors();
 // Makes `table` the vectors to apply and installs the run loop's hooks.
 void installVectors(const VectorTable &table);
 

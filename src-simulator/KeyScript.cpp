@@ -157,13 +157,13 @@ void installKeyScript(const std::vector<ScriptedKey> &keys) {
   runHooks.inputPending = keysPending;
 }
 
-void startKeyScript(const char *programName) {
+void startKeyScript() {
   if (!keyScriptText)
     return;
   std::vector<ScriptedKey> keys;
   std::string error;
   if (!parseKeyScript(keyScriptText, keys, error)) {
-    std::cerr << programName << ": " << error << "\n";
+    std::cerr << error << "\n";
     exit(1);
   }
   installKeyScript(keys);

@@ -29,8 +29,8 @@ template <typename Phase> void deletePhase(Phase *&phase) {
 
 void Sim(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
-  startKeyScript(argv[0]); // -k, -v and -w: refused before the build when unusable
-  readVectors(argv[0]);
+  startKeyScript(); // -k, -v and -w: refused before the build when unusable
+  readVectors();
   openVcd(argv[0]);
   build();
   phaseTwo = new PhaseTwo;
@@ -39,7 +39,7 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseThree = new PhaseThree;
   phaseThree->checkConnectivity();
   phaseThree->formActivationLists();
-  startVectors(argv[0]);
+  startVectors();
   startVcd();
   phaseFour = new PhaseFour;
   phaseFive = new PhaseFive;

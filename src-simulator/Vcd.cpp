@@ -27,7 +27,6 @@ namespace {
 
 FILE *vcd = nullptr;
 std::string vcdPath;
-std::string programName;  // as invoked, for messages
 std::string topScopeName; // the program's file name
 char vcdBuffer[1 << 16];
 bool declared = false; // the declarations are written
@@ -223,12 +222,11 @@ void openVcd(const char *program) {
     return;
   vcd = fopen(fileName, "w");
   if (!vcd) {
-    std::cerr << program << ": -w " << fileName << ": " << strerror(errno) << "\n";
+    std::cerr << "-w " << fileName << ": " << strerror(errno) << "\n";
     exit(1);
   }
   setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
   vcdPath = fileName;
-  programName = program;
   topScopeName = dumpName(baseName(program).c_str());
   declared = dumped = false;
   lastStamp = restartOffset = 0;
@@ -266,5 +264,5 @@ void finishVcd() {
   if (!declared)
     remove(vcdPath.c_str());
   else if (!written)
-    std::cerr << programName << ": -w " << vcdPath << ": " << strerror(errno) << "\n";
+    std::cerr << "-w " << vcdPath << ": " << strerror(errno) << "\n";
 }

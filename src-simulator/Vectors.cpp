@@ -293,16 +293,16 @@ bool parseVectors(const std::string &text, const std::string &fileName, VectorTa
   return errors.size() == errorsBefore;
 }
 
-void readVectors(const char *programName) {
+void readVectors() {
   if (!vectorsFileName)
     return;
   if (keyScriptText) {
-    std::cerr << programName << ": -k and -v cannot be used together\n";
+    std::cerr << "-k and -v cannot be used together\n";
     exit(1);
   }
   std::ifstream file(vectorsFileName, std::ios::binary);
   if (!file) {
-    std::cerr << programName << ": -v " << vectorsFileName << ": " << strerror(errno) << "\n";
+    std::cerr << "-v " << vectorsFileName << ": " << strerror(errno) << "\n";
     exit(1);
   }
   std::ostringstream text;
@@ -310,14 +310,14 @@ void readVectors(const char *programName) {
   fileText = text.str();
 }
 
-void startVectors(const char *programName) {
+void startVectors() {
   if (!vectorsFileName)
     return;
   VectorTable table;
   std::vector<std::string> errors;
   if (!parseVectors(fileText, vectorsFileName, table, errors)) {
     for (const std::string &error : errors)
-      std::cerr << programName << ": " << error << "\n";
+      std::cerr << error << "\n";
     exit(1);
   }
   installVectors(table);

@@ -140,7 +140,7 @@ TEST_F(VcdRun, WithoutARunTheDeclarationsStand) {
 TEST(VcdDeathTest, AFileThatCannotBeWrittenEndsTheProcess) {
   vcdFileName = "no-such-directory/run.vcd";
   EXPECT_EXIT(openVcd("prog"), testing::ExitedWithCode(1),
-              testing::Eq(std::string("prog: -w no-such-directory/run.vcd: No such file or "
+              testing::Eq(std::string("-w no-such-directory/run.vcd: No such file or "
                                       "directory\n")));
   vcdFileName = nullptr;
 }
