@@ -1,0 +1,1 @@
+1-bit-ALU -X -w no-such-directory/run.vcd

@@ -1,0 +1,1 @@
+1-bit-ALU -X -v grade_vectors_fail.vectors

@@ -1,0 +1,1 @@
+1-bit-ALU -X -v no-such.vectors
