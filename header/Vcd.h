@@ -18,7 +18,8 @@
 void openVcd(const char *programName);
 
 // Writes the declarations from the tables of phase two and installs the run
-// loop's hooks; the initial values follow when the run starts.
+// loop's hooks; the initial values follow when the run starts (or at the end,
+// when no run started).
 void startVcd();
 
 // Completes and closes the file and removes the hooks; done at exit.

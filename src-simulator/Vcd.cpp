@@ -186,12 +186,16 @@ void writeChangedLevels() {
   }
 }
 
+void dumpInitialLevels() {
+  fputs("#0\n$dumpvars\n", vcd);
+  writeChangedLevels();
+  fputs("$end\n", vcd);
+  dumped = true;
+}
+
 void runStarted() {
   if (!dumped) {
-    fputs("#0\n$dumpvars\n", vcd);
-    writeChangedLevels();
-    fputs("$end\n", vcd);
-    dumped = true;
+    dumpInitialLevels();
     return;
   }
   restartOffset = lastStamp + 1;
@@ -259,6 +263,9 @@ void finishVcd() {
     return;
   runHooks.runStarted = nullptr;
   runHooks.levelApplied = nullptr;
+  // A run that never started leaves the levels the tables began with.
+  if (declared && !dumped)
+    dumpInitialLevels();
   const bool written = fclose(vcd) == 0;
   vcd = nullptr;
   if (!declared)

@@ -129,12 +129,12 @@ TEST_F(VcdRun, AFileWithoutDeclarationsIsRemovedAtTheEnd) {
   EXPECT_FALSE(exists(path));
 }
 
-TEST_F(VcdRun, WithoutARunTheDeclarationsStand) {
-  buildInverterInModule();
+TEST_F(VcdRun, WithoutARunThePresentLevelsAreDumpedAtTheEnd) {
+  buildInverterInModule(); // which puts the engine at time zero
   openVcd("bin/circuit");
   startVcd();
   finishVcd();
-  EXPECT_EQ(fileText(path), declarations);
+  EXPECT_EQ(fileText(path), std::string(declarations) + initialValues);
 }
 
 TEST(VcdDeathTest, AFileThatCannotBeWrittenEndsTheProcess) {
