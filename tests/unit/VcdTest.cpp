@@ -30,7 +30,8 @@ bool exists(const std::string &path) {
 
 class VcdRun : public testing::Test {
 protected:
-  std::string path = testing::TempDir() + "kirvan-vcd-test.vcd";
+  // Tests run in parallel processes: one file each.
+  std::string path = testing::TempDir() + "kirvan-vcd-test-" + std::to_string(getpid()) + ".vcd";
   void SetUp() override {
     stopTime = 0;
     done = reStart = haltFlag = stallLevel = 0;
