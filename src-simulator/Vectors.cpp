@@ -3,6 +3,7 @@
 // settle, judge, apply the next row.
 #include "Vectors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
