@@ -9,7 +9,8 @@ public:
   SignalValue *currentSignals;   // present level of each signal
   int *signalChangeMarks;        // reserved
   int *lengthOfActivationList;   // per signal
-  int **activationList;          // per signal: component indices in increasing order
+  int **activationList;          // per signal: component indices in increasing order;
+                                 // the lists of consecutive signals follow each other
   int *componentsActivated;      // per component: 1 when due for evaluation in the next pass
   SignalValue *scheduledSignals; // level most recently scheduled for each signal
   unsigned long *scheduledTimes; // time at which that level takes effect

@@ -41,7 +41,10 @@ public:
 
   // Marks component c for evaluation in the next pass.
   void activate(int c) {
-    if (!componentsActivatedMark[c]) {
+    const unsigned long bit = 1UL << (c & 63);
+    unsigned long &word = activatedBits[c >> 6];
+    if (!(word & bit)) {
+      word |= bit;
       componentsActivatedMark[c] = 1;
       activatedList[numberOfActivated++] = c;
     }
@@ -49,9 +52,17 @@ public:
 
 private:
   int *componentsActivatedMark; // phaseThree->componentsActivated
-  int *activatedList;           // the marked components, in marking order
+  // The same marks, a bit per component: the test made for every activation
+  // stays in the cache even for a large circuit.
+  unsigned long *activatedBits;
+  int numberOfActivationWords;
+  int *activatedList; // the marked components, in marking order
   int numberOfActivated;
   int allActivated; // every component is marked (start and restart)
+  // Activation lists as offsets into their pool: the list of signal s is
+  // fanout[fanoutStart[s]] up to fanout[fanoutStart[s + 1]].
+  int *fanoutStart;
+  const int *fanout;
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
@@ -60,6 +71,7 @@ private:
   void restart();
   void evaluateActivated();
   void evaluate(int c);
+  void evaluateMarked();
   void clearActivations();
   void applyNextEvents();
   void pollWindow();

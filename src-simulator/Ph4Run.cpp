@@ -90,10 +90,14 @@ void PhaseFour::runInitialize() {
     phaseThree->currentSignals[s] = phaseThree->scheduledSignals[s] = start;
     phaseThree->scheduledTimes[s] = phaseThree->whenScheduled[s] = 0;
   }
-  for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
+  const int n = phaseTwo->numberOfComponents;
+  for (int c = 0; c < n; c++) {
     componentsActivatedMark[c] = 1;
     phaseTwo->state[c] = 0;
   }
+  std::fill(activatedBits, activatedBits + numberOfActivationWords, ~0UL);
+  if (n % 64)
+    activatedBits[n / 64] = (1UL << (n % 64)) - 1;
   allActivated = 1;
   numberOfActivated = 0;
 }
@@ -121,13 +125,17 @@ void PhaseFour::evaluate(int c) {
     phaseTwo->drawDynamic[c](c);
 }
 
+// Every marked component in increasing index order, found through the bits.
+void PhaseFour::evaluateMarked() {
+  for (int w = 0; w < numberOfActivationWords; w++)
+    for (unsigned long bits = activatedBits[w]; bits; bits &= bits - 1)
+      evaluate(w * 64 + __builtin_ctzl(bits));
+}
+
 void PhaseFour::evaluateActivated() {
-  const int n = phaseTwo->numberOfComponents;
-  // A long list is cheaper to visit through the marks than to sort.
-  if (allActivated || numberOfActivated > n / 16) {
-    for (int c = 0; c < n; c++)
-      if (componentsActivatedMark[c])
-        evaluate(c);
+  // A long list is cheaper to visit through the bits than to sort.
+  if (allActivated || numberOfActivated > numberOfActivationWords) {
+    evaluateMarked();
     return;
   }
   std::sort(activatedList, activatedList + numberOfActivated);
@@ -136,11 +144,17 @@ void PhaseFour::evaluateActivated() {
 }
 
 void PhaseFour::clearActivations() {
-  if (allActivated)
-    std::fill(componentsActivatedMark, componentsActivatedMark + phaseTwo->numberOfComponents, 0);
-  else
-    for (int k = 0; k < numberOfActivated; k++)
-      componentsActivatedMark[activatedList[k]] = 0;
+  const int n = phaseTwo->numberOfComponents;
+  if (allActivated) {
+    std::fill(componentsActivatedMark, componentsActivatedMark + n, 0);
+    std::fill(activatedBits, activatedBits + numberOfActivationWords, 0UL);
+  } else {
+    for (int k = 0; k < numberOfActivated; k++) {
+      const int c = activatedList[k];
+      componentsActivatedMark[c] = 0;
+      activatedBits[c >> 6] = 0;
+    }
+  }
   allActivated = 0;
   numberOfActivated = 0;
 }
@@ -156,9 +170,8 @@ void PhaseFour::applyNextEvents() {
       phaseThree->currentSignals[s] = e.sigValue;
       if (runHooks.levelApplied)
         runHooks.levelApplied(s, e.sigValue);
-      const int *list = phaseThree->activationList[s];
-      for (int k = 0; k < phaseThree->lengthOfActivationList[s]; k++)
-        activate(list[k]);
+      for (int k = fanoutStart[s]; k < fanoutStart[s + 1]; k++)
+        activate(fanout[k]);
     }
     skewHeap.removeMin();
   }
