@@ -29,13 +29,15 @@ fail() {
 
 pass() { echo "ok: $*"; }
 
-# Starts Xvfb on the first free display number from 70 on (1280x1024, 24 bits).
+# Starts Xvfb on the first free display number from 70 on (1280x1024, 24 bits,
+# or the depth given).
 start_x() {
+  local depth=${1:-24}
   [ -x "$xpixels" ] || { echo "missing $xpixels (build the xpixels target)"; exit 2; }
   local n
   for n in $(seq 70 130); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$harness_tmp/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >"$harness_tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local tries
     for tries in $(seq 100); do
