@@ -75,6 +75,16 @@ public:
   ~SignalList();
   void add(int number, SignalValue sv, const char *name, int constSpec);
   void print();
+
+private:
+  // Nodes and their names are carved from large blocks, released with the
+  // list: a signal costs its bytes, not an allocation of its own.
+  char *room;    // free space of the newest block
+  long roomLeft; // bytes left there
+  char *blocks;  // the blocks, chained through their first bytes
+  void *take(long bytes);
+  SignalList(const SignalList &) = delete;
+  SignalList &operator=(const SignalList &) = delete;
 };
 
 #endif

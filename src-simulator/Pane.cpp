@@ -16,15 +16,25 @@ bool isLevel(SignalValue sv) {
   return v >= static_cast<int>(ZERO) && v <= static_cast<int>(ONE);
 }
 
-// The fill of each level, indexed by its value.
-void (Windex::*const levelFill[])(int, int, int, int) = {
-    &Windex::drawFilledRectangle_ZERO, &Windex::drawFilledRectangle_UNINITIALIZED,
-    &Windex::drawFilledRectangle_XXX, &Windex::drawFilledRectangle_HIZ,
-    &Windex::drawFilledRectangle_ONE};
-static_assert(sizeof(levelFill) / sizeof(levelFill[0]) == ONE + 1, "one fill per level");
-
+// Fills the box with the level's colour, then outlines it in the foreground.
 void fillAndOutline(Windex *w, SignalValue sv, int x, int y, int wd, int ht) {
-  (w->*levelFill[sv])(x, y, wd, ht);
+  switch (sv) {
+  case ZERO:
+    w->drawFilledRectangle_ZERO(x, y, wd, ht);
+    break;
+  case UNINITIALIZED:
+    w->drawFilledRectangle_UNINITIALIZED(x, y, wd, ht);
+    break;
+  case XXX:
+    w->drawFilledRectangle_XXX(x, y, wd, ht);
+    break;
+  case HIZ:
+    w->drawFilledRectangle_HIZ(x, y, wd, ht);
+    break;
+  case ONE:
+    w->drawFilledRectangle_ONE(x, y, wd, ht);
+    break;
+  }
   w->drawRectangle(x, y, wd, ht);
 }
 

@@ -6,10 +6,13 @@
 // dense from 0 in creation order; Zero and One come first.
 #include "Signal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "Ph1.h"
@@ -196,22 +199,49 @@ void SignalNode::print() {
             << "  Name: " << name << "  Value: " << static_cast<int>(value) << "\n";
 }
 
-SignalList::SignalList() : numberOfSignals(0), start(nullptr), end(nullptr) {}
+SignalList::SignalList()
+    : numberOfSignals(0), start(nullptr), end(nullptr), room(nullptr), roomLeft(0),
+      blocks(nullptr) {}
 
 SignalList::~SignalList() {
   std::cerr << "There are " << numberOfSignals << " signals.\n";
-  while (start) {
-    SignalNode *next = start->ptr;
-    delete[] start->name;
-    delete start;
-    start = next;
+  start = end = nullptr;
+  while (blocks) {
+    char *next;
+    std::memcpy(&next, blocks, sizeof next);
+    delete[] blocks;
+    blocks = next;
   }
-  end = nullptr;
+}
+
+namespace {
+const long signalBlockRoom = 1 << 16;
+const long nodeAlignment = alignof(SignalNode);
+} // namespace
+
+void *SignalList::take(long bytes) {
+  bytes = (bytes + nodeAlignment - 1) / nodeAlignment * nodeAlignment;
+  if (bytes > roomLeft) {
+    const long blockSize = std::max(signalBlockRoom, bytes + nodeAlignment);
+    char *block = new char[blockSize];
+    std::memcpy(block, &blocks, sizeof blocks);
+    blocks = block;
+    room = block + nodeAlignment;
+    roomLeft = blockSize - nodeAlignment;
+  }
+  void *place = room;
+  room += bytes;
+  roomLeft -= bytes;
+  return place;
 }
 
 void SignalList::add(int number, SignalValue sv, const char *name, int constSpec) {
+  const char *text = name ? name : anonymousText;
+  const long length = static_cast<long>(std::strlen(text));
+  char *copy = static_cast<char *>(take(length + 1));
+  std::memcpy(copy, text, length + 1);
   SignalNode *node =
-      new SignalNode{nullptr, number, duplicateText(name ? name : anonymousText), constSpec, sv};
+      new (take(sizeof(SignalNode))) SignalNode{nullptr, number, copy, constSpec, sv};
   if (end)
     end->ptr = node;
   else
