@@ -159,21 +159,53 @@ void PhaseFour::clearActivations() {
   numberOfActivated = 0;
 }
 
+namespace {
+
+// An event taken off the queue, waiting to be applied.
+struct PoppedEvent {
+  int signal;
+  SignalValue level;
+};
+
+// Events of one time are taken off the queue a batch at a time, so that the
+// loads of their signals' levels and activation lists overlap with the queue
+// work instead of following it one by one.
+const int batchRoom = 64;
+// How many events ahead the apply loop fetches an activation list.
+const int fanoutLookahead = 4;
+
+} // namespace
+
 void PhaseFour::applyNextEvents() {
   if (skewHeap.isEmpty())
     return;
   time = skewHeap.peekMin().time;
-  while (!skewHeap.isEmpty() && skewHeap.peekMin().time == time) {
-    const Event &e = skewHeap.peekMin();
-    const int s = e.signalSerialNumber;
-    if (e.sigValue != phaseThree->currentSignals[s]) {
-      phaseThree->currentSignals[s] = e.sigValue;
+  SignalValue *levels = phaseThree->currentSignals;
+  PoppedEvent batch[batchRoom];
+  for (;;) {
+    int n = 0;
+    while (n < batchRoom && !skewHeap.isEmpty() && skewHeap.peekMin().time == time) {
+      const Event &e = skewHeap.peekMin();
+      const int s = e.signalSerialNumber;
+      batch[n++] = {s, e.sigValue};
+      __builtin_prefetch(&levels[s]);
+      __builtin_prefetch(&fanoutStart[s]);
+      skewHeap.removeMin();
+    }
+    for (int i = 0; i < n; i++) {
+      if (i + fanoutLookahead < n)
+        __builtin_prefetch(&fanout[fanoutStart[batch[i + fanoutLookahead].signal]]);
+      const int s = batch[i].signal;
+      if (batch[i].level == levels[s])
+        continue;
+      levels[s] = batch[i].level;
       if (runHooks.levelApplied)
-        runHooks.levelApplied(s, e.sigValue);
+        runHooks.levelApplied(s, batch[i].level);
       for (int k = fanoutStart[s]; k < fanoutStart[s + 1]; k++)
         activate(fanout[k]);
     }
-    skewHeap.removeMin();
+    if (n < batchRoom)
+      return;
   }
 }
 
