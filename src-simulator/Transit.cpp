@@ -72,6 +72,14 @@ void reportTimeWarp(int s, SignalValue v, unsigned long t) {
   std::cerr << " at time = " << t << ".  Now Queueing-time = " << phaseFour->time << "\n";
 }
 
+void queueStep(PhaseFour &engine, int s, const Step &step, unsigned long quickAt,
+               unsigned long lazyAt) {
+  if (step.when == none)
+    return;
+  engine.recordEventQueueInput(
+      Event(step.when == quick ? quickAt : lazyAt, signalChange, s, step.level));
+}
+
 } // namespace
 
 // A bus without an owner belongs to component 0.
@@ -107,12 +115,10 @@ void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalVa
   if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
     return;
   const Transition &cell = transitionTable[old][newSignalValue];
-  for (const Step &step : {cell.first, cell.second}) {
-    if (step.when == none)
-      continue;
-    const unsigned long at = eventTime(step.when == quick ? quickTime : lazyTime);
-    recordEventQueueInput(Event(at, signalChange, signalSerialNumber, step.level));
-  }
+  const unsigned long quickAt = eventTime(quickTime);
+  const unsigned long lazyAt = eventTime(lazyTime);
+  queueStep(*this, signalSerialNumber, cell.first, quickAt, lazyAt);
+  queueStep(*this, signalSerialNumber, cell.second, quickAt, lazyAt);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
