@@ -133,8 +133,10 @@ void PhaseFour::evaluateMarked() {
 }
 
 void PhaseFour::evaluateActivated() {
-  // A long list is cheaper to visit through the bits than to sort.
-  if (allActivated || numberOfActivated > numberOfActivationWords) {
+  // Sorting costs a few comparisons per entry and level of the sort, the bits
+  // about one test per word: past a quarter of a list entry per word of bits,
+  // visiting the bits is cheaper.
+  if (allActivated || numberOfActivated * 4 > numberOfActivationWords) {
     evaluateMarked();
     return;
   }
