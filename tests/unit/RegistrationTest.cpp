@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "TestNetlist.h"
 #include "addStCmp.h"
 
 namespace {
 
-// Each test collects into a netlist of its own; the program's is put back.
-class RegistrationTest : public testing::Test {
+// Each test collects into a netlist of its own.
+class RegistrationTest : public OwnCollectionTest {
 protected:
-  PhaseOne *programNetlist = nullptr;
-  void SetUp() override {
-    programNetlist = phaseOne;
-    phaseOne = new PhaseOne;
-  }
   void TearDown() override {
-    if (phaseOne) {
-      testing::internal::CaptureStderr();
-      delete phaseOne;
-      testing::internal::GetCapturedStderr();
-    }
-    phaseOne = programNetlist;
+    OwnCollectionTest::TearDown();
     visibleFlag = 1;
   }
   // The nodes in list order.

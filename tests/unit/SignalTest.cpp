@@ -7,26 +7,12 @@
 
 #include "Ph1.h"
 #include "Sim.h"
+#include "TestNetlist.h"
 #include "ssiPh1.h"
 
 namespace {
 
-// Each test collects into a netlist of its own, whose first serial number is
-// 0; the program's netlist, which holds Zero and One, is put back afterwards.
-class SignalTest : public testing::Test {
-protected:
-  PhaseOne *programNetlist = nullptr;
-  void SetUp() override {
-    programNetlist = phaseOne;
-    phaseOne = new PhaseOne;
-  }
-  void TearDown() override {
-    testing::internal::CaptureStderr();
-    delete phaseOne;
-    testing::internal::GetCapturedStderr();
-    phaseOne = programNetlist;
-  }
-};
+class SignalTest : public OwnCollectionTest {};
 
 std::vector<int> serials(const Signal &s) {
   return std::vector<int>(s.serialNumber, s.serialNumber + s.length);

@@ -78,3 +78,17 @@ void setLevel(const Signal &s, SignalValue v) {
 SignalValue levelOf(const Signal &s) {
   return phaseThree->currentSignals[s.serialNumber[0]];
 }
+
+void OwnCollectionTest::SetUp() {
+  programNetlist = phaseOne;
+  phaseOne = new PhaseOne;
+}
+
+void OwnCollectionTest::TearDown() {
+  if (phaseOne) {
+    testing::internal::CaptureStderr(); // the count lines of the deleted netlist
+    delete phaseOne;
+    testing::internal::GetCapturedStderr();
+  }
+  phaseOne = programNetlist;
+}

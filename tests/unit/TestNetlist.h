@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "Ph1.h"
 #include "Signal.h"
 
 // Builds the netlist with `build`, then runs tables, connectivity check,
@@ -26,5 +29,14 @@ void tearDownTestNetlist();
 // Sets a signal's present level directly (tests only).
 void setLevel(const Signal &s, SignalValue v);
 SignalValue levelOf(const Signal &s);
+
+// A fixture whose tests collect into an empty netlist of their own (its first
+// serial number is 0); the netlist that was there is put back afterwards.
+class OwnCollectionTest : public testing::Test {
+protected:
+  PhaseOne *programNetlist = nullptr;
+  void SetUp() override;
+  void TearDown() override;
+};
 
 #endif
