@@ -7,6 +7,23 @@
 #include "SecEvTyp.h"
 #include "Signal.h"
 
+// The run loop's compact view of one component, eight to a cache line: where
+// its pins start in the pin pool (data inputs, then control inputs, then
+// outputs), how many of each it has, and which pair of callbacks it runs. A
+// count or a pair number that does not fit holds `wiringOverflow`, and the
+// readers take the value from the tables instead.
+struct ComponentWiring {
+  unsigned firstPin;
+  unsigned char callbacks;
+  unsigned char dataCount, controlCount, outputCount;
+};
+const unsigned char wiringOverflow = 255;
+
+struct CallbackPair {
+  functionPointer logicEvaluate;
+  functionPointer drawDynamic;
+};
+
 class PhaseTwo {
 public:
   int numberOfSignals;
@@ -54,10 +71,34 @@ public:
   char **signalNames;
   int *constSignals;
 
+  ComponentWiring *wiring;
+  CallbackPair callbackPairs[wiringOverflow]; // the distinct pairs, numbered by first use
+  int numberOfCallbackPairs;
+
   PhaseTwo();
   ~PhaseTwo();
   void listsToArrays();
   void dumpFromArrays();
+
+  // The tables' values, read through the wiring.
+  CallbackPair callbacksOf(int c) const {
+    const unsigned char k = wiring[c].callbacks;
+    return k != wiringOverflow ? callbackPairs[k] : CallbackPair{logicEvaluate[c], drawDynamic[c]};
+  }
+  int dataCountOf(int c) const {
+    const unsigned char n = wiring[c].dataCount;
+    return n != wiringOverflow ? n : numberOfDataInputs[c];
+  }
+  const int *dataPinsOf(int c) const { return pinPool + wiring[c].firstPin; }
+  const int *controlPinsOf(int c) const { return dataPinsOf(c) + dataCountOf(c); }
+  const int *outputPinsOf(int c) const {
+    const unsigned char n = wiring[c].controlCount;
+    return controlPinsOf(c) + (n != wiringOverflow ? n : numberOfControlInputs[c]);
+  }
+  int outputCountOf(int c) const {
+    const unsigned char n = wiring[c].outputCount;
+    return n != wiringOverflow ? n : numberOfOutputs[c];
+  }
 
 private:
   int *pinPool;            // every component's inputs, outputs and parameters, in index order
@@ -66,6 +107,9 @@ private:
   void allocateTables();
   void copyComponent(int i, const class ComponentNode &node, int *&pins, unsigned char *&bytes,
                      char *&texts);
+  // Fills component i's wiring; its pins are copied to the pool from firstPin on.
+  void wire(int i, const class ComponentNode &node, const int *firstPin);
+  unsigned char callbackPairNumber(int i, CallbackPair pair);
   PhaseTwo(const PhaseTwo &) = delete;
   PhaseTwo &operator=(const PhaseTwo &) = delete;
 };

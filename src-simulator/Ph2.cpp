@@ -85,7 +85,8 @@ PhaseTwo::PhaseTwo()
       numberOfInternal16BitVariables(nullptr), internal16BitVariables(nullptr),
       numberOfInternal8BitVariables(nullptr), internal8BitVariables(nullptr),
       activationsFromWindow(nullptr), signalInitializations(nullptr), signalNames(nullptr),
-      constSignals(nullptr), pinPool(nullptr), bytePool(nullptr), textPool(nullptr) {}
+      constSignals(nullptr), wiring(nullptr), numberOfCallbackPairs(0), pinPool(nullptr),
+      bytePool(nullptr), textPool(nullptr) {}
 
 PhaseTwo::~PhaseTwo() {
   for (int c = 0; c < numberOfComponents; c++) {
@@ -130,6 +131,7 @@ PhaseTwo::~PhaseTwo() {
   free(signalInitializations);
   free(signalNames);
   free(constSignals);
+  free(wiring);
   delete[] pinPool;
   delete[] textPool;
   delete[] bytePool;
@@ -174,6 +176,7 @@ void PhaseTwo::allocateTables() {
   signalInitializations = newTable<SignalValue>(numberOfSignals);
   constSignals = newTable<int>(numberOfSignals);
   signalNames = newTable<char *>(numberOfSignals);
+  wiring = newTable<ComponentWiring>(n);
 }
 
 void PhaseTwo::listsToArrays() {
@@ -234,6 +237,7 @@ void PhaseTwo::copyComponent(int i, const ComponentNode &node, int *&pins, unsig
     maxGraphicDisplayLevel = node.graphicLevel;
   rcpos[i] = copyText(texts, node.graphicPosition);
   decal[i] = copyText(texts, node.decal);
+  wire(i, node, pins);
   numberOfDataInputs[i] = node.numberOfDataInputs;
   dataInputs[i] = poolCopy(pins, node.numberOfDataInputs, node.dataInputs);
   setIfNonZero(numberOfControlInputs[i], node.numberOfControlInputs);
@@ -255,6 +259,41 @@ void PhaseTwo::copyComponent(int i, const ComponentNode &node, int *&pins, unsig
   setIfNonZero(numberOfInternal8BitVariables[i], node.numberOfInternal8BitVariables);
   setIfNonZero(internal8BitVariables[i],
                newVariables<unsigned char>(node.numberOfInternal8BitVariables));
+}
+
+namespace {
+
+unsigned char fitted(int count) {
+  return count >= 0 && count < wiringOverflow ? static_cast<unsigned char>(count) : wiringOverflow;
+}
+
+} // namespace
+
+// Consecutive components are mostly of one kind, so the search starts with
+// the previous component's pair.
+unsigned char PhaseTwo::callbackPairNumber(int i, CallbackPair pair) {
+  auto same = [&](int k) {
+    return callbackPairs[k].logicEvaluate == pair.logicEvaluate &&
+           callbackPairs[k].drawDynamic == pair.drawDynamic;
+  };
+  if (i > 0 && wiring[i - 1].callbacks != wiringOverflow && same(wiring[i - 1].callbacks))
+    return wiring[i - 1].callbacks;
+  for (int k = 0; k < numberOfCallbackPairs; k++)
+    if (same(k))
+      return static_cast<unsigned char>(k);
+  if (numberOfCallbackPairs == wiringOverflow)
+    return wiringOverflow;
+  callbackPairs[numberOfCallbackPairs] = pair;
+  return static_cast<unsigned char>(numberOfCallbackPairs++);
+}
+
+void PhaseTwo::wire(int i, const ComponentNode &node, const int *firstPin) {
+  ComponentWiring &w = wiring[i];
+  w.firstPin = static_cast<unsigned>(firstPin - pinPool);
+  w.callbacks = callbackPairNumber(i, {node.logicEvaluate, node.drawDynamic});
+  w.dataCount = fitted(node.numberOfDataInputs);
+  w.controlCount = fitted(node.numberOfControlInputs);
+  w.outputCount = fitted(node.numberOfOutputs);
 }
 
 void PhaseTwo::dumpFromArrays() {

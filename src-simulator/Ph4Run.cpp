@@ -119,10 +119,11 @@ void PhaseFour::restart() {
 }
 
 void PhaseFour::evaluate(int c) {
-  if (phaseTwo->logicEvaluate[c])
-    phaseTwo->logicEvaluate[c](c);
-  if (phaseTwo->drawDynamic[c] && phaseFive->isShown(c))
-    phaseTwo->drawDynamic[c](c);
+  const CallbackPair calls = phaseTwo->callbacksOf(c);
+  if (calls.logicEvaluate)
+    calls.logicEvaluate(c);
+  if (calls.drawDynamic && phaseFive->isShown(c))
+    calls.drawDynamic(c);
 }
 
 // Every marked component in increasing index order, found through the bits.

@@ -38,6 +38,10 @@ Event *SkewHeap::newNode() {
   }
   Event *node = freeNodes;
   freeNodes = node->lptr;
+  // Reused nodes lie anywhere in the pool: the next one is fetched while the
+  // caller goes on, not when it is taken.
+  if (freeNodes)
+    __builtin_prefetch(freeNodes);
   return node;
 }
 

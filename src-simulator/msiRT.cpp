@@ -23,23 +23,23 @@
 namespace {
 
 SignalValue dataIn(int c, int i) {
-  return phaseThree->currentSignals[phaseTwo->dataInputs[c][i]];
+  return phaseThree->currentSignals[phaseTwo->dataPinsOf(c)[i]];
 }
 
 SignalValue controlIn(int c, int i) {
-  return phaseThree->currentSignals[phaseTwo->controlInputs[c][i]];
+  return phaseThree->currentSignals[phaseTwo->controlPinsOf(c)[i]];
 }
 
 SignalValue output(int c, int i) {
-  return phaseThree->currentSignals[phaseTwo->outputs[c][i]];
+  return phaseThree->currentSignals[phaseTwo->outputPinsOf(c)[i]];
 }
 
 void schedule(int c, int i, SignalValue v) {
-  phaseFour->signalTransition(phaseTwo->outputs[c][i], v, msi::quickTime, msi::lazyTime);
+  phaseFour->signalTransition(phaseTwo->outputPinsOf(c)[i], v, msi::quickTime, msi::lazyTime);
 }
 
 void scheduleAll(int c, SignalValue v) {
-  for (int i = 0; i < phaseTwo->numberOfOutputs[c]; i++)
+  for (int i = 0, n = phaseTwo->outputCountOf(c); i < n; i++)
     schedule(c, i, v);
 }
 

@@ -57,8 +57,7 @@ SignalValue fold(SignalValue start, SignalValue (*combine)(SignalValue, SignalVa
 }
 
 SignalValue allData(int cind, SignalValue start, SignalValue (*combine)(SignalValue, SignalValue)) {
-  return fold(start, combine, identity, phaseTwo->numberOfDataInputs[cind],
-              phaseTwo->dataInputs[cind]);
+  return fold(start, combine, identity, phaseTwo->dataCountOf(cind), phaseTwo->dataPinsOf(cind));
 }
 
 SignalValue andOfData(int cind) {
@@ -71,10 +70,10 @@ SignalValue orOfData(int cind) {
 // The complementing gates: data inputs complemented, control inputs true.
 SignalValue complementingFold(int cind, SignalValue start,
                               SignalValue (*combine)(SignalValue, SignalValue)) {
-  const SignalValue data = fold(start, combine, complement, phaseTwo->numberOfDataInputs[cind],
-                                phaseTwo->dataInputs[cind]);
+  const SignalValue data =
+      fold(start, combine, complement, phaseTwo->dataCountOf(cind), phaseTwo->dataPinsOf(cind));
   return fold(data, combine, identity, phaseTwo->numberOfControlInputs[cind],
-              phaseTwo->controlInputs[cind]);
+              phaseTwo->controlPinsOf(cind));
 }
 
 SignalValue iandOf(int cind) {
@@ -87,8 +86,9 @@ SignalValue ciorOf(int cind) {
 // ONE flips the parity; any level but ZERO and ONE makes it undetermined.
 SignalValue parityOfData(int cind) {
   SignalValue parity = ZERO;
-  for (int i = 0; i < phaseTwo->numberOfDataInputs[cind]; i++) {
-    const SignalValue v = level(phaseTwo->dataInputs[cind][i]);
+  const int *pins = phaseTwo->dataPinsOf(cind);
+  for (int i = 0, n = phaseTwo->dataCountOf(cind); i < n; i++) {
+    const SignalValue v = level(pins[i]);
     if (v == ONE)
       parity = invert(parity);
     else if (v != ZERO)
@@ -98,7 +98,7 @@ SignalValue parityOfData(int cind) {
 }
 
 void drive(int cind, SignalValue v) {
-  phaseFour->signalTransition(phaseTwo->outputs[cind][0], v, ssi::quickTime, ssi::lazyTime);
+  phaseFour->signalTransition(phaseTwo->outputPinsOf(cind)[0], v, ssi::quickTime, ssi::lazyTime);
 }
 
 SignalValue initLevel(int c, int parameter) {
@@ -120,7 +120,7 @@ void nor(int cind) {
   drive(cind, invert(orOfData(cind)));
 }
 void notGate(int cind) {
-  drive(cind, invert(level(phaseTwo->dataInputs[cind][0])));
+  drive(cind, invert(level(phaseTwo->dataPinsOf(cind)[0])));
 }
 void iand(int cind) {
   drive(cind, iandOf(cind));

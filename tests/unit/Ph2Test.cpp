@@ -1,6 +1,8 @@
 // The flat tables built from the collected netlist.
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Ph1.h"
 #include "Ph2.h"
@@ -89,6 +91,71 @@ TEST(Tables, DumpListsSignalsSwitchesAndComponents) {
             "Comp 1 eval() at 0  iconArray at 0  overLoadable = 0\n"
             "   rcpos =  2a.bb  decal = G \n"
             "   Inputs[2]: 1 2  Outputs[2]: 3 4\n");
+  tearDownTestNetlist();
+}
+
+// Components with distinct callbacks: each body differs, so no two are folded.
+template <int K> void distinctEvaluate(int c) {
+  phaseTwo->state[c] = K;
+}
+template <int... K> std::vector<functionPointer> evaluators(std::integer_sequence<int, K...>) {
+  return {distinctEvaluate<K>...};
+}
+
+// The run loop's wiring must say what the tables say, also where a count or
+// the number of distinct callback pairs outgrows its byte.
+void expectWiringMatchesTables() {
+  const PhaseTwo &t = *phaseTwo;
+  for (int c = 0; c < t.numberOfComponents; c++) {
+    SCOPED_TRACE("component " + std::to_string(c));
+    EXPECT_EQ(t.callbacksOf(c).logicEvaluate, t.logicEvaluate[c]);
+    EXPECT_EQ(t.callbacksOf(c).drawDynamic, t.drawDynamic[c]);
+    EXPECT_EQ(t.dataCountOf(c), t.numberOfDataInputs[c]);
+    EXPECT_EQ(t.outputCountOf(c), t.numberOfOutputs[c]);
+    if (t.numberOfDataInputs[c] > 0) {
+      EXPECT_EQ(t.dataPinsOf(c), t.dataInputs[c]);
+    }
+    if (t.numberOfControlInputs[c] > 0) {
+      EXPECT_EQ(t.controlPinsOf(c), t.controlInputs[c]);
+    }
+    if (t.numberOfOutputs[c] > 0) {
+      EXPECT_EQ(t.outputPinsOf(c), t.outputs[c]);
+    }
+  }
+}
+
+TEST(Tables, WiringOfSmallComponents) {
+  buildSmallNetlist();
+  EXPECT_EQ(phaseTwo->numberOfCallbackPairs, 2);
+  expectWiringMatchesTables();
+  tearDownTestNetlist();
+}
+
+TEST(Tables, WiringOfWideComponents) {
+  buildTestNetlist([] {
+    Signal in(300, "in"), control(255, "control"), out(256, "out"), y(1, "y");
+    addStandardComponent(evaluate, andIcon, "Wide", SD("1a"), in, control, out);
+    addStandardComponent(evaluate, andIcon, "Narrow", SD("2a"), y, y, y);
+    addStandardComponent(evaluate, andIcon, "NoPins", SD("3a"), Signal(0, "none"),
+                         Signal(0, "none"), Signal(0, "none"));
+  });
+  EXPECT_EQ(phaseTwo->wiring[0].dataCount, wiringOverflow);
+  expectWiringMatchesTables();
+  tearDownTestNetlist();
+}
+
+TEST(Tables, WiringOfManyKindsOfComponents) {
+  const std::vector<functionPointer> kinds = evaluators(std::make_integer_sequence<int, 300>());
+  buildTestNetlist([&] {
+    Signal y(1, "y");
+    for (functionPointer f : kinds)
+      addStandardComponent(f, andIcon, "K", SD("1a"), y, Signal(0, "none"), y);
+    addStandardComponent(kinds[7], andIcon, "Again", SD("1b"), y, Signal(0, "none"), y);
+  });
+  EXPECT_EQ(phaseTwo->numberOfCallbackPairs, wiringOverflow);
+  EXPECT_EQ(phaseTwo->wiring[299].callbacks, wiringOverflow);
+  EXPECT_EQ(phaseTwo->wiring[300].callbacks, 7);
+  expectWiringMatchesTables();
   tearDownTestNetlist();
 }
 
