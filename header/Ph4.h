@@ -71,7 +71,7 @@ private:
   void restart();
   void evaluateActivated();
   void evaluate(int c);
-  void evaluateMarked();
+  void listMarked();
   void clearActivations();
   void applyNextEvents();
   void pollWindow();

@@ -126,24 +126,60 @@ void PhaseFour::evaluate(int c) {
     calls.drawDynamic(c);
 }
 
-// Every marked component in increasing index order, found through the bits.
-void PhaseFour::evaluateMarked() {
+// Rewrites the list of marked components in increasing index order, from the bits.
+void PhaseFour::listMarked() {
+  numberOfActivated = 0;
   for (int w = 0; w < numberOfActivationWords; w++)
     for (unsigned long bits = activatedBits[w]; bits; bits &= bits - 1)
-      evaluate(w * 64 + __builtin_ctzl(bits));
+      activatedList[numberOfActivated++] = w * 64 + __builtin_ctzl(bits);
 }
+
+namespace {
+
+// Evaluation walks the sorted list with its loads started ahead: a
+// component's wiring some entries before it is evaluated, then its pins,
+// then the levels it reads and the scheduling entries of its first output.
+const int wiringAhead = 32;
+const int pinsAhead = 16;
+const int levelsAhead = 8;
+
+void fetchPins(int c) {
+  __builtin_prefetch(phaseTwo->dataPinsOf(c));
+}
+
+void fetchLevels(int c) {
+  const int *pins = phaseTwo->dataPinsOf(c);
+  const int inputs = std::min(phaseTwo->dataCountOf(c), 2);
+  for (int i = 0; i < inputs; i++)
+    __builtin_prefetch(&phaseThree->currentSignals[pins[i]]);
+  if (phaseTwo->outputCountOf(c) > 0) {
+    const int out = phaseTwo->outputPinsOf(c)[0];
+    __builtin_prefetch(&phaseThree->scheduledSignals[out]);
+    __builtin_prefetch(&phaseThree->scheduledTimes[out]);
+    __builtin_prefetch(&phaseThree->whenScheduled[out]);
+  }
+}
+
+} // namespace
 
 void PhaseFour::evaluateActivated() {
   // Sorting costs a few comparisons per entry and level of the sort, the bits
   // about one test per word: past a quarter of a list entry per word of bits,
-  // visiting the bits is cheaper.
-  if (allActivated || numberOfActivated * 4 > numberOfActivationWords) {
-    evaluateMarked();
-    return;
-  }
-  std::sort(activatedList, activatedList + numberOfActivated);
-  for (int k = 0; k < numberOfActivated; k++)
+  // reading the bits is cheaper.
+  if (allActivated || numberOfActivated * 4 > numberOfActivationWords)
+    listMarked();
+  else
+    std::sort(activatedList, activatedList + numberOfActivated);
+  const int n = numberOfActivated;
+  for (int k = 0; k < n; k++) {
+    if (k + wiringAhead < n)
+      __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
+    if (k + pinsAhead < n)
+      fetchPins(activatedList[k + pinsAhead]);
+    if (k + levelsAhead < n)
+      fetchLevels(activatedList[k + levelsAhead]);
     evaluate(activatedList[k]);
+  }
 }
 
 void PhaseFour::clearActivations() {

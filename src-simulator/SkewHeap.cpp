@@ -83,6 +83,8 @@ Event *SkewHeap::merge(Event *h1, Event *h2) {
       h1->lptr = h2;
       break;
     }
+    // The old left child moves to the right spine, which the next walks follow.
+    __builtin_prefetch(left);
     // The old right subtree merges with h2 into the left; the old left moves right.
     Event *right = h1->rptr;
     h1->rptr = left;
