@@ -208,10 +208,8 @@ struct PoppedEvent {
 
 // Events of one time are taken off the queue a batch at a time, so that the
 // loads of their signals' levels and activation lists overlap with the queue
-// work instead of following it one by one.
+// work and with each other instead of following it one by one.
 const int batchRoom = 64;
-// How many events ahead the apply loop fetches an activation list.
-const int fanoutLookahead = 4;
 
 } // namespace
 
@@ -231,9 +229,9 @@ void PhaseFour::applyNextEvents() {
       __builtin_prefetch(&fanoutStart[s]);
       skewHeap.removeMin();
     }
+    for (int i = 0; i < n; i++)
+      __builtin_prefetch(&fanout[fanoutStart[batch[i].signal]]);
     for (int i = 0; i < n; i++) {
-      if (i + fanoutLookahead < n)
-        __builtin_prefetch(&fanout[fanoutStart[batch[i + fanoutLookahead].signal]]);
       const int s = batch[i].signal;
       if (batch[i].level == levels[s])
         continue;

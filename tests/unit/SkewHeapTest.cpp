@@ -109,4 +109,64 @@ TEST(SkewHeap, LongRunsKeepTimeOrder) {
   }
 }
 
+// The merge rule written out recursively, as a yardstick for the queue.
+struct ReferenceNode {
+  unsigned long time;
+  int name;
+  ReferenceNode *left = nullptr, *right = nullptr;
+};
+
+ReferenceNode *referenceMerge(ReferenceNode *h1, ReferenceNode *h2) {
+  if (!h1)
+    return h2;
+  if (!h2)
+    return h1;
+  if (h2->time < h1->time)
+    return referenceMerge(h2, h1);
+  if (ReferenceNode *l = h1->left) {
+    h1->left = referenceMerge(h1->right, h2);
+    h1->right = l;
+  } else {
+    h1->left = h2;
+  }
+  return h1;
+}
+
+// Adds and removals interleaved at random, with few distinct times so that
+// ties are everywhere: the queue pops exactly what the rule pops.
+TEST(SkewHeap, PopsAsTheMergeRuleOnRandomTies) {
+  SkewHeap heap;
+  std::vector<ReferenceNode> pool(20000);
+  ReferenceNode *reference = nullptr;
+  unsigned long seed = 99;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    return seed >> 33;
+  };
+  int added = 0, mismatches = 0;
+  unsigned long now = 0;
+  auto popBoth = [&] {
+    now = reference->time;
+    mismatches += heap.min().signalSerialNumber != reference->name;
+    heap.removeMin();
+    reference = referenceMerge(reference->right, reference->left);
+  };
+  while (added < static_cast<int>(pool.size())) {
+    if (next() % 5 < 3 || !reference) {
+      ReferenceNode &n = pool[added];
+      n.time = now + next() % 4;
+      n.name = added++;
+      heap.add(Event(n.time, signalChange, n.name, ONE));
+      reference = referenceMerge(reference, &n);
+    } else {
+      popBoth();
+    }
+  }
+  while (reference && !heap.isEmpty())
+    popBoth();
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(heap.isEmpty());
+  EXPECT_EQ(reference, nullptr);
+}
+
 } // namespace
