@@ -6,6 +6,7 @@
 #include "ScrnTile.h"
 #include "SecEvTyp.h"
 #include "Signal.h"
+#include "TableArena.h"
 
 // The run loop's compact view of one component, eight to a cache line: where
 // its pins start in the pin pool (data inputs, then control inputs, then
@@ -101,6 +102,7 @@ public:
   }
 
 private:
+  TableArena *runTables;   // the wiring and the pin pool, which the run reads most
   int *pinPool;            // every component's inputs, outputs and parameters, in index order
   unsigned char *bytePool; // every component's byte parameters
   char *textPool;          // every position, decal and signal name

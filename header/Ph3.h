@@ -2,7 +2,10 @@
 #ifndef KIRVAN_PH3_H
 #define KIRVAN_PH3_H
 
+#include <memory>
+
 #include "Signal.h"
+#include "TableArena.h"
 
 class PhaseThree {
 public:
@@ -22,7 +25,8 @@ public:
   void formActivationLists();
 
 private:
-  int *activationPool; // all activation lists, one after another
+  TableArena tables;                     // the per-signal and per-component arrays
+  std::unique_ptr<TableArena> poolTable; // all activation lists, one after another
 };
 
 extern PhaseThree *phaseThree;

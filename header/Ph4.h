@@ -12,6 +12,7 @@
 #include "Event.h"
 #include "Signal.h"
 #include "SkewHeap.h"
+#include "TableArena.h"
 
 // Delays added to the base delay of altSignalTransition.
 const int defaultQuickTimeDelta = 4;
@@ -51,6 +52,7 @@ public:
   }
 
 private:
+  TableArena tables;            // the arrays below that the engine owns
   int *componentsActivatedMark; // phaseThree->componentsActivated
   // The same marks, a bit per component: the test made for every activation
   // stays in the cache even for a large circuit.

@@ -8,6 +8,7 @@
 #define KIRVAN_SKEWHEAP_H
 
 #include "Event.h"
+#include "TableArena.h"
 
 class SkewHeap {
 public:
@@ -25,8 +26,8 @@ public:
 private:
   Event *root;
   int length;
-  Event *freeNodes; // nodes ready for reuse, chained through lptr
-  Event **chunks;   // blocks of nodes, released with the heap
+  Event *freeNodes;    // nodes ready for reuse, chained through lptr
+  TableArena **chunks; // blocks of nodes, released with the heap
   int numberOfChunks;
   int chunkRoom;
   Event *merge(Event *h1, Event *h2);

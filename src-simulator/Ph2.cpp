@@ -85,8 +85,8 @@ PhaseTwo::PhaseTwo()
       numberOfInternal16BitVariables(nullptr), internal16BitVariables(nullptr),
       numberOfInternal8BitVariables(nullptr), internal8BitVariables(nullptr),
       activationsFromWindow(nullptr), signalInitializations(nullptr), signalNames(nullptr),
-      constSignals(nullptr), wiring(nullptr), numberOfCallbackPairs(0), pinPool(nullptr),
-      bytePool(nullptr), textPool(nullptr) {}
+      constSignals(nullptr), wiring(nullptr), numberOfCallbackPairs(0), runTables(nullptr),
+      pinPool(nullptr), bytePool(nullptr), textPool(nullptr) {}
 
 PhaseTwo::~PhaseTwo() {
   for (int c = 0; c < numberOfComponents; c++) {
@@ -131,8 +131,7 @@ PhaseTwo::~PhaseTwo() {
   free(signalInitializations);
   free(signalNames);
   free(constSignals);
-  free(wiring);
-  delete[] pinPool;
+  delete runTables;
   delete[] textPool;
   delete[] bytePool;
 }
@@ -176,7 +175,6 @@ void PhaseTwo::allocateTables() {
   signalInitializations = newTable<SignalValue>(numberOfSignals);
   constSignals = newTable<int>(numberOfSignals);
   signalNames = newTable<char *>(numberOfSignals);
-  wiring = newTable<ComponentWiring>(n);
 }
 
 void PhaseTwo::listsToArrays() {
@@ -188,7 +186,10 @@ void PhaseTwo::listsToArrays() {
   allocateTables();
 
   const PoolSizes sizes = measure(components, signals);
-  pinPool = new int[sizes.ints];
+  runTables = new TableArena(TableArena::roomFor<ComponentWiring>(numberOfComponents) +
+                             TableArena::roomFor<int>(sizes.ints));
+  wiring = runTables->take<ComponentWiring>(numberOfComponents);
+  pinPool = runTables->take<int>(sizes.ints);
   bytePool = new unsigned char[sizes.bytes];
   textPool = new char[sizes.chars];
   int *pins = pinPool;

@@ -12,18 +12,36 @@
 
 #include "Ph2.h"
 
-PhaseThree::PhaseThree() : activationPool(nullptr) {
-  const int signals = phaseTwo->numberOfSignals > 0 ? phaseTwo->numberOfSignals : 0;
-  const int components = phaseTwo->numberOfComponents > 0 ? phaseTwo->numberOfComponents : 0;
-  currentSignals = new SignalValue[signals];
+namespace {
+
+int signalCount() {
+  return phaseTwo->numberOfSignals > 0 ? phaseTwo->numberOfSignals : 0;
+}
+
+int componentCount() {
+  return phaseTwo->numberOfComponents > 0 ? phaseTwo->numberOfComponents : 0;
+}
+
+size_t roomForArrays() {
+  const int signals = signalCount();
+  return 2 * TableArena::roomFor<SignalValue>(signals) + TableArena::roomFor<int>(signals) +
+         TableArena::roomFor<int *>(signals) + TableArena::roomFor<int>(componentCount()) +
+         2 * TableArena::roomFor<unsigned long>(signals);
+}
+
+} // namespace
+
+PhaseThree::PhaseThree() : tables(roomForArrays()) {
+  const int signals = signalCount();
+  currentSignals = tables.take<SignalValue>(signals);
   signalChangeMarks =
       static_cast<int *>(calloc(signals > 0 ? signals : 1, sizeof(int))); // reserved: never touched
-  lengthOfActivationList = new int[signals]();
-  activationList = new int *[signals]();
-  componentsActivated = new int[components]();
-  scheduledSignals = new SignalValue[signals];
-  scheduledTimes = new unsigned long[signals]();
-  whenScheduled = new unsigned long[signals]();
+  lengthOfActivationList = tables.take<int>(signals);
+  activationList = tables.take<int *>(signals);
+  componentsActivated = tables.take<int>(componentCount());
+  scheduledSignals = tables.take<SignalValue>(signals);
+  scheduledTimes = tables.take<unsigned long>(signals);
+  whenScheduled = tables.take<unsigned long>(signals);
   // The first picture is drawn before the run gives the levels their start
   // values; it shows every pane UNINITIALIZED.
   for (int s = 0; s < signals; s++)
@@ -31,15 +49,7 @@ PhaseThree::PhaseThree() : activationPool(nullptr) {
 }
 
 PhaseThree::~PhaseThree() {
-  delete[] currentSignals;
   free(signalChangeMarks);
-  delete[] lengthOfActivationList;
-  delete[] activationList;
-  delete[] componentsActivated;
-  delete[] scheduledSignals;
-  delete[] scheduledTimes;
-  delete[] whenScheduled;
-  delete[] activationPool;
 }
 
 namespace {
@@ -118,9 +128,9 @@ void PhaseThree::formActivationLists() {
       total++;
     });
 
-  activationPool = new int[total > 0 ? total : 1];
+  poolTable = std::make_unique<TableArena>(TableArena::roomFor<int>(total));
   std::vector<int> filled(signals, 0);
-  int *next = activationPool;
+  int *next = poolTable->take<int>(total);
   for (int s = 0; s < signals; s++) {
     activationList[s] = next;
     next += lengthOfActivationList[s];

@@ -2,6 +2,8 @@
 // the teardown. Each phase reports and stops on its own terms.
 #include "Sim.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "KeyScript.h"
@@ -36,6 +38,9 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
   deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  // The run's tables come from their own mappings: the memory the collected
+  // lists held goes back to the system instead of staying in the heap.
+  malloc_trim(0);
   phaseThree = new PhaseThree;
   phaseThree->checkConnectivity();
   phaseThree->formActivationLists();

@@ -6,6 +6,7 @@
 #include "SkewHeap.h"
 
 #include <iostream>
+#include <new>
 
 namespace {
 const int firstChunkRoom = 64;
@@ -17,20 +18,21 @@ SkewHeap::SkewHeap()
 
 SkewHeap::~SkewHeap() {
   for (int i = 0; i < numberOfChunks; i++)
-    delete[] chunks[i];
+    delete chunks[i];
   delete[] chunks;
 }
 
 Event *SkewHeap::newNode() {
   if (!freeNodes) {
-    Event **grown = new Event *[numberOfChunks + 1];
+    TableArena **grown = new TableArena *[numberOfChunks + 1];
     for (int i = 0; i < numberOfChunks; i++)
       grown[i] = chunks[i];
     delete[] chunks;
     chunks = grown;
-    Event *chunk = new Event[chunkRoom];
-    chunks[numberOfChunks++] = chunk;
+    chunks[numberOfChunks] = new TableArena(TableArena::roomFor<Event>(chunkRoom));
+    Event *chunk = chunks[numberOfChunks++]->take<Event>(chunkRoom);
     for (int i = 0; i < chunkRoom; i++) {
+      new (&chunk[i]) Event();
       chunk[i].lptr = freeNodes;
       freeNodes = &chunk[i];
     }
