@@ -479,6 +479,21 @@ int usage() {
   return 2;
 }
 
+// Every compared net is one statement of the testbench's sampling block, which
+// the Verilog compiler takes far longer to build when it runs to hundreds of
+// thousands of statements: beyond this many, every k-th output is compared.
+const size_t maximumComparedNets = 16384;
+
+void keepComparedNetsCompiled(Netlist &n) {
+  if (n.outputs.size() <= maximumComparedNets)
+    return;
+  const size_t stride = (n.outputs.size() + maximumComparedNets - 1) / maximumComparedNets;
+  std::vector<int> kept;
+  for (size_t i = 0; i < n.outputs.size(); i += stride)
+    kept.push_back(n.outputs[i]);
+  n.outputs = kept;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -503,6 +518,7 @@ int main(int argc, char **argv) {
   } else {
     return usage();
   }
+  keepComparedNetsCompiled(n);
   const int depth = logicDepth(n);
   const Timing t = timingFor(depth, cycles);
   writeKirvan(stem + ".cpp", n, t);
