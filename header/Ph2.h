@@ -86,22 +86,19 @@ public:
     const unsigned char k = wiring[c].callbacks;
     return k != wiringOverflow ? callbackPairs[k] : CallbackPair{logicEvaluate[c], drawDynamic[c]};
   }
-  int dataCountOf(int c) const {
-    const unsigned char n = wiring[c].dataCount;
-    return n != wiringOverflow ? n : numberOfDataInputs[c];
-  }
+  int dataCountOf(int c) const { return counted(wiring[c].dataCount, numberOfDataInputs, c); }
   const int *dataPinsOf(int c) const { return pinPool + wiring[c].firstPin; }
   const int *controlPinsOf(int c) const { return dataPinsOf(c) + dataCountOf(c); }
   const int *outputPinsOf(int c) const {
-    const unsigned char n = wiring[c].controlCount;
-    return controlPinsOf(c) + (n != wiringOverflow ? n : numberOfControlInputs[c]);
+    return controlPinsOf(c) + counted(wiring[c].controlCount, numberOfControlInputs, c);
   }
-  int outputCountOf(int c) const {
-    const unsigned char n = wiring[c].outputCount;
-    return n != wiringOverflow ? n : numberOfOutputs[c];
-  }
+  int outputCountOf(int c) const { return counted(wiring[c].outputCount, numberOfOutputs, c); }
 
 private:
+  // A count from the wiring, or from its table when it did not fit.
+  static int counted(unsigned char n, const int *table, int c) {
+    return n != wiringOverflow ? n : table[c];
+  }
   TableArena *runTables;   // the wiring and the pin pool, which the run reads most
   int *pinPool;            // every component's inputs, outputs and parameters, in index order
   unsigned char *bytePool; // every component's byte parameters
