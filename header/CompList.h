@@ -3,6 +3,7 @@
 #define KIRVAN_COMPLIST_H
 
 #include "SecEvTyp.h"
+#include "Signal.h"
 
 class ComponentNode {
 public:
@@ -32,9 +33,6 @@ public:
   int numberOfInternal32BitVariables;
   int numberOfInternal16BitVariables;
   int numberOfInternal8BitVariables;
-  int *pinBlock;   // storage of the four int arrays above, one after another
-  char *textBlock; // storage of graphicPosition and decal
-  ~ComponentNode();
   void print();
 };
 
@@ -43,6 +41,7 @@ public:
   int numberOfComponents;
   ComponentNode *start;
   ComponentNode *end;
+  BlockChain storage; // the registered nodes, their arrays and texts; released with the list
   ComponentList();
   ~ComponentList();
   void add(ComponentNode *newComponent);

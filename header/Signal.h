@@ -2,6 +2,9 @@
 #ifndef KIRVAN_SIGNAL_H
 #define KIRVAN_SIGNAL_H
 
+#include <cstddef>
+#include <initializer_list>
+
 // The numeric order is the logic: AND-type gates take the minimum of their
 // inputs, OR-type gates the maximum. Code throughout relies on these values.
 enum SignalValue {
@@ -26,7 +29,6 @@ public:
   int *serialNumber; // element i is the serial number of bit i; null when length is 0
   int constSignal;   // 1 when declared as a constant; copied into derived handles
   char *nameTag;     // name used in messages and as a default label
-  int ownsNameTag;   // 1 when nameTag was made by this handle and is released with it
 
   Signal(unsigned int nr, const char *name);
   Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name);
@@ -42,8 +44,17 @@ public:
   void print() const;
 
 private:
-  // A derived handle of nr bits, to be filled by the caller; it owns ownedName.
-  Signal(long long nr, char *ownedName, int constFlag);
+  // The serial numbers and, for a derived handle, its name tag live here when
+  // they fit: building the many one-bit handles of a netlist allocates nothing.
+  static const int localRoom = 48;
+  alignas(int) char local[localRoom];
+  char *block = nullptr; // the heap storage used instead when they do not fit
+
+  // A derived handle of nr bits, to be filled by the caller, named by the
+  // concatenation of nameParts (a null part counts as empty).
+  Signal(long long nr, std::initializer_list<const char *> nameParts, int constFlag);
+  // Room for nr serial numbers followed by textRoom bytes of name.
+  char *makeRoom(long long nr, size_t textRoom);
   // Creates nr new signals. Bit i starts at initValue, or, when setMask is
   // given, at ONE or ZERO after bit i mod 32 of the mask.
   void declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
@@ -66,6 +77,23 @@ public:
   void print();
 };
 
+// Storage carved from large blocks and released all at once with its owner:
+// the netlist's many small nodes, arrays and texts cost their bytes, not an
+// allocation each.
+class BlockChain {
+public:
+  BlockChain();
+  ~BlockChain();
+  void *take(long bytes); // aligned for pointers, integers and texts
+
+private:
+  char *room;    // free space of the newest block
+  long roomLeft; // bytes left there
+  char *blocks;  // the blocks, chained through their first bytes
+  BlockChain(const BlockChain &) = delete;
+  BlockChain &operator=(const BlockChain &) = delete;
+};
+
 class SignalList {
 public:
   int numberOfSignals; // also the next free serial number
@@ -77,12 +105,7 @@ public:
   void print();
 
 private:
-  // Nodes and their names are carved from large blocks, released with the
-  // list: a signal costs its bytes, not an allocation of its own.
-  char *room;    // free space of the newest block
-  long roomLeft; // bytes left there
-  char *blocks;  // the blocks, chained through their first bytes
-  void *take(long bytes);
+  BlockChain storage; // the nodes and their names
   SignalList(const SignalList &) = delete;
   SignalList &operator=(const SignalList &) = delete;
 };

@@ -4,12 +4,6 @@
 
 #include <iostream>
 
-ComponentNode::~ComponentNode() {
-  delete[] pinBlock;
-  delete[] textBlock;
-  delete[] byteParameters;
-}
-
 void ComponentNode::print() {
   std::cerr << "  componentIndex = " << componentIndex << " decal = " << (decal ? decal : "")
             << "\n";
@@ -19,12 +13,7 @@ ComponentList::ComponentList() : numberOfComponents(0), start(nullptr), end(null
 
 ComponentList::~ComponentList() {
   std::cerr << "There are " << numberOfComponents << " components.\n";
-  while (start) {
-    ComponentNode *next = start->ptr;
-    delete start;
-    start = next;
-  }
-  end = nullptr;
+  start = end = nullptr;
 }
 
 void ComponentList::add(ComponentNode *newComponent) {

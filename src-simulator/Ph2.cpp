@@ -2,8 +2,7 @@
 //
 // Every component's pins and integer parameters live in one pool of ints, and
 // every text in one pool of characters, so a component's data lie together and
-// the tables cost no allocation per component. The list nodes of phase one are
-// released as they are copied.
+// the tables cost no allocation per component.
 #include "Ph2.h"
 
 #include <cstdlib>
@@ -197,13 +196,8 @@ void PhaseTwo::listsToArrays() {
   char *texts = textPool;
 
   int i = 0;
-  for (ComponentNode *node = components.start; node; i++) {
-    copyComponent(i, *node, pins, bytes, texts);
-    ComponentNode *next = node->ptr;
-    delete node;
-    node = next;
-  }
-  components.start = components.end = nullptr;
+  for (const ComponentNode *node = components.start; node; node = node->ptr)
+    copyComponent(i++, *node, pins, bytes, texts);
 
   for (int s = 0; s < numberOfSignals; s++)
     signalInitializations[s] = UNINITIALIZED;

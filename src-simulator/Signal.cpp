@@ -51,37 +51,51 @@ Signal::Signal(unsigned int nr, unsigned int setMask, const char *name) {
   declare(nr, name, 1, ZERO, &setMask);
 }
 
-Signal::Signal(const Signal &siga)
-    : Signal(siga.length, duplicateText(siga.nameTag), siga.constSignal) {
+Signal::Signal(const Signal &siga) : Signal(siga.length, {siga.nameTag}, siga.constSignal) {
   for (int i = 0; i < length; i++)
     serialNumber[i] = siga.serialNumber[i];
 }
 
-Signal::Signal(long long nr, char *ownedName, int constFlag)
-    : length(0), serialNumber(nullptr), constSignal(constFlag), nameTag(ownedName), ownsNameTag(1) {
+Signal::Signal(long long nr, std::initializer_list<const char *> nameParts, int constFlag)
+    : length(0), serialNumber(nullptr), constSignal(constFlag), nameTag(deletedText) {
   if (nr > INT_MAX) {
-    std::cerr << "Signal " << nameTag << ": a vector of " << nr << " bits is too long.\n";
+    std::cerr << "Signal ";
+    for (const char *part : nameParts)
+      std::cerr << (part ? part : "");
+    std::cerr << ": a vector of " << nr << " bits is too long.\n";
     exit(1);
   }
+  size_t textRoom = 1;
+  for (const char *part : nameParts)
+    textRoom += part ? std::strlen(part) : 0;
+  char *text = makeRoom(nr, textRoom);
+  nameTag = text;
+  for (const char *part : nameParts)
+    if (part)
+      text = stpcpy(text, part);
+  *text = '\0';
+}
+
+char *Signal::makeRoom(long long nr, size_t textRoom) {
   length = static_cast<int>(nr);
-  if (length > 0)
-    serialNumber = new int[length];
+  const size_t serialBytes = static_cast<size_t>(length) * sizeof(int);
+  const size_t bytes = serialBytes + textRoom;
+  char *storage = bytes <= sizeof local ? local : (block = new char[bytes]);
+  serialNumber = length > 0 ? reinterpret_cast<int *>(storage) : nullptr;
+  return storage + serialBytes;
 }
 
 Signal::~Signal() {
-  delete[] serialNumber;
+  delete[] block;
+  block = nullptr;
   serialNumber = nullptr;
-  if (ownsNameTag)
-    delete[] nameTag;
   nameTag = deletedText;
-  ownsNameTag = 0;
 }
 
 void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
                      const unsigned int *setMask) {
   const char *registeredBase = name ? name : anonymousText;
   nameTag = const_cast<char *>(registeredBase);
-  ownsNameTag = 0;
   constSignal = constFlag;
   serialNumber = nullptr;
   length = 0;
@@ -91,10 +105,9 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
     std::cerr << "Signal " << registeredBase << ": cannot declare " << nr << " signals.\n";
     exit(1);
   }
-  length = static_cast<int>(nr);
-  if (length == 0)
+  if (nr == 0)
     return;
-  serialNumber = new int[length];
+  makeRoom(nr, 0);
   SignalList &signals = phaseOne->signalList;
   std::string registered = registeredBase;
   const size_t baseLength = registered.size();
@@ -120,9 +133,8 @@ Signal Signal::operator[](int sub) const {
     exit(1);
   }
   char digits[24];
-  char *name =
-      length > 1 ? joinTexts({nameTag, "[", decimal(sub, digits), "]"}) : duplicateText(nameTag);
-  Signal bit(1, name, constSignal);
+  Signal bit = length > 1 ? Signal(1, {nameTag, "[", decimal(sub, digits), "]"}, constSignal)
+                          : Signal(1, {nameTag}, constSignal);
   bit.serialNumber[0] = serialNumber[sub];
   return bit;
 }
@@ -136,15 +148,15 @@ Signal Signal::sub(int start, int end) const {
     exit(1);
   }
   const int step = end < start ? 1 : -1; // from bit `end` towards bit `start`
-  Signal range(std::abs(start - end) + 1LL, duplicateText(nameTag), constSignal);
+  Signal range(std::abs(start - end) + 1LL, {nameTag}, constSignal);
   for (int k = 0; k < range.length; k++)
     range.serialNumber[k] = serialNumber[end + step * k];
   return range;
 }
 
 Signal Signal::operator,(const Signal &siga) const {
-  Signal joined(static_cast<long long>(siga.length) + length,
-                joinTexts({nameTag, ",", siga.nameTag}), constSignal);
+  Signal joined(static_cast<long long>(siga.length) + length, {nameTag, ",", siga.nameTag},
+                constSignal);
   for (int i = 0; i < siga.length; i++)
     joined.serialNumber[i] = siga.serialNumber[i];
   for (int i = 0; i < length; i++)
@@ -158,8 +170,7 @@ Signal operator*(const int reps, const Signal &siga) {
               << " for Signal = " << siga.nameTag << "\n";
     exit(1);
   }
-  Signal copies(static_cast<long long>(reps) * siga.length, duplicateText(siga.nameTag),
-                siga.constSignal);
+  Signal copies(static_cast<long long>(reps) * siga.length, {siga.nameTag}, siga.constSignal);
   for (int p = 0; p < copies.length; p++)
     copies.serialNumber[p] = siga.serialNumber[p % siga.length];
   return copies;
@@ -173,7 +184,7 @@ Signal Signal::operator-(const Signal &sig) const {
   const int s = serialNumber[0];
   const int e = sig.serialNumber[0];
   const int step = s < e ? -1 : 1;
-  Signal range(std::abs(static_cast<long long>(s) - e) + 1, duplicateText(nameTag), constSignal);
+  Signal range(std::abs(static_cast<long long>(s) - e) + 1, {nameTag}, constSignal);
   for (int k = 0; k < range.length; k++)
     range.serialNumber[k] = e + step * k;
   return range;
@@ -183,7 +194,7 @@ Signal Signal::operator=(const Signal &sig) const {
   std::cerr << "Assignment from SignalName = " << sig.nameTag << " to Signal Name = " << nameTag
             << " not implemented.\n"
             << "  Try to use initialization instead -- or talk to the Prof.\n";
-  return Signal(0, duplicateText(unnamedText), 0);
+  return Signal(0, {unnamedText}, 0);
 }
 
 void Signal::print() const {
@@ -199,13 +210,21 @@ void SignalNode::print() {
             << "  Name: " << name << "  Value: " << static_cast<int>(value) << "\n";
 }
 
-SignalList::SignalList()
-    : numberOfSignals(0), start(nullptr), end(nullptr), room(nullptr), roomLeft(0),
-      blocks(nullptr) {}
+SignalList::SignalList() : numberOfSignals(0), start(nullptr), end(nullptr) {}
 
 SignalList::~SignalList() {
   std::cerr << "There are " << numberOfSignals << " signals.\n";
   start = end = nullptr;
+}
+
+namespace {
+const long chainBlockRoom = 1 << 16;
+const long chainAlignment = alignof(void *);
+} // namespace
+
+BlockChain::BlockChain() : room(nullptr), roomLeft(0), blocks(nullptr) {}
+
+BlockChain::~BlockChain() {
   while (blocks) {
     char *next;
     std::memcpy(&next, blocks, sizeof next);
@@ -214,20 +233,15 @@ SignalList::~SignalList() {
   }
 }
 
-namespace {
-const long signalBlockRoom = 1 << 16;
-const long nodeAlignment = alignof(SignalNode);
-} // namespace
-
-void *SignalList::take(long bytes) {
-  bytes = (bytes + nodeAlignment - 1) / nodeAlignment * nodeAlignment;
+void *BlockChain::take(long bytes) {
+  bytes = (bytes + chainAlignment - 1) / chainAlignment * chainAlignment;
   if (bytes > roomLeft) {
-    const long blockSize = std::max(signalBlockRoom, bytes + nodeAlignment);
+    const long blockSize = std::max(chainBlockRoom, bytes + chainAlignment);
     char *block = new char[blockSize];
     std::memcpy(block, &blocks, sizeof blocks);
     blocks = block;
-    room = block + nodeAlignment;
-    roomLeft = blockSize - nodeAlignment;
+    room = block + chainAlignment;
+    roomLeft = blockSize - chainAlignment;
   }
   void *place = room;
   room += bytes;
@@ -238,10 +252,10 @@ void *SignalList::take(long bytes) {
 void SignalList::add(int number, SignalValue sv, const char *name, int constSpec) {
   const char *text = name ? name : anonymousText;
   const long length = static_cast<long>(std::strlen(text));
-  char *copy = static_cast<char *>(take(length + 1));
+  char *copy = static_cast<char *>(storage.take(length + 1));
   std::memcpy(copy, text, length + 1);
   SignalNode *node =
-      new (take(sizeof(SignalNode))) SignalNode{nullptr, number, copy, constSpec, sv};
+      new (storage.take(sizeof(SignalNode))) SignalNode{nullptr, number, copy, constSpec, sv};
   if (end)
     end->ptr = node;
   else

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 int visibleFlag = 1;
 
@@ -19,63 +20,25 @@ void requireValues(int count, const void *values, const char *what) {
   }
 }
 
-// A copy of the first count values, or null when count is at most 0.
+// A copy of the first count values in the component list's storage, or null
+// when count is at most 0.
 template <typename T> T *copyValues(int count, const T *values, const char *what) {
   requireValues(count, values, what);
   if (count <= 0)
     return nullptr;
-  T *copy = new T[count];
-  for (int i = 0; i < count; i++)
-    copy[i] = values[i];
+  T *copy = static_cast<T *>(phaseOne->componentList.storage.take(count * sizeof(T)));
+  std::copy(values, values + count, copy);
   return copy;
 }
 
-int positive(int count) {
-  return count > 0 ? count : 0;
+char *copyText(const char *text) {
+  return copyValues(static_cast<int>(strlen(text)) + 1, text, "characters");
 }
 
-// Places a copy of the first count values at next and moves next past them;
-// null when count is at most 0.
-int *takeValues(int *&next, int count, const int *values, const char *what) {
-  requireValues(count, values, what);
-  if (count <= 0)
-    return nullptr;
-  int *place = next;
-  std::copy(values, values + count, place);
-  next += count;
-  return place;
-}
-
-int *takePins(int *&next, const Signal &handle, int &count) {
+// A handle's serial numbers, with their count.
+int *copyPins(const Signal &handle, int &count) {
   count = handle.length;
-  return takeValues(next, handle.length, handle.serialNumber, "signals");
-}
-
-// The component's pins and integer parameters share one block.
-void copyPinsAndParameters(ComponentNode *node, const Signal &dataIn, const Signal &controlIn,
-                           const Signal &out, int numberOfIntegerParameters,
-                           const int *integerParameters) {
-  const int total = positive(dataIn.length) + positive(controlIn.length) + positive(out.length) +
-                    positive(numberOfIntegerParameters);
-  node->pinBlock = total > 0 ? new int[total] : nullptr;
-  int *next = node->pinBlock;
-  node->dataInputs = takePins(next, dataIn, node->numberOfDataInputs);
-  node->controlInputs = takePins(next, controlIn, node->numberOfControlInputs);
-  node->outputs = takePins(next, out, node->numberOfOutputs);
-  node->numberOfIntegerParameters = numberOfIntegerParameters;
-  node->integerParameters =
-      takeValues(next, numberOfIntegerParameters, integerParameters, "integer parameters");
-}
-
-// The position and the decal share one block. A kind without a default label
-// gets an empty one, so that every component has a text to show.
-void copyTexts(ComponentNode *node, const char *position, const char *decal) {
-  if (!decal)
-    decal = "";
-  const size_t positionRoom = strlen(position) + 1;
-  node->textBlock = new char[positionRoom + strlen(decal) + 1];
-  node->graphicPosition = strcpy(node->textBlock, position);
-  node->decal = strcpy(node->textBlock + positionRoom, decal);
+  return copyValues(handle.length, handle.serialNumber, "signals");
 }
 
 } // namespace
@@ -91,7 +54,8 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
                           const int numberOfInternal32BitVariables,
                           const int numberOfInternal16BitVariables,
                           const int numberOfInternal8BitVariables) {
-  ComponentNode *node = new ComponentNode();
+  ComponentNode *node =
+      new (phaseOne->componentList.storage.take(sizeof(ComponentNode))) ComponentNode();
   node->logicEvaluate = evaluate;
   node->secondaryEvaluate = secondaryEvaluate;
   node->iconArray = visibleFlag ? iconArray : nullptr;
@@ -100,9 +64,17 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
   node->heapQueueEventTriggered = heapQueueEventTriggered;
   node->outputOverloadable = outputOverloadable;
   node->selfActivating = selfActivating;
-  copyTexts(node, sd.graphicPosition ? sd.graphicPosition : "", sd.decal ? sd.decal : decal);
+  // A kind without a default label gets an empty one, so that every
+  // component has a text to show.
+  node->graphicPosition = copyText(sd.graphicPosition ? sd.graphicPosition : "");
+  node->decal = copyText(sd.decal ? sd.decal : decal ? decal : "");
   node->graphicLevel = sd.graphicLevel;
-  copyPinsAndParameters(node, dataIn, controlIn, out, numberOfIntegerParameters, integerParameters);
+  node->dataInputs = copyPins(dataIn, node->numberOfDataInputs);
+  node->controlInputs = copyPins(controlIn, node->numberOfControlInputs);
+  node->outputs = copyPins(out, node->numberOfOutputs);
+  node->numberOfIntegerParameters = numberOfIntegerParameters;
+  node->integerParameters =
+      copyValues(numberOfIntegerParameters, integerParameters, "integer parameters");
   node->numberOfByteParameters = numberOfByteParameters;
   node->byteParameters = copyValues(numberOfByteParameters, byteParameters, "byte parameters");
   node->numberOfInternal32BitVariables = numberOfInternal32BitVariables;

@@ -73,7 +73,6 @@ TEST_F(SignalTest, HandlesKeepTheNameTheyAreGiven) {
   const char *name = "kept";
   Signal s(2, name);
   EXPECT_EQ(s.nameTag, name);
-  EXPECT_EQ(s.ownsNameTag, 0);
   EXPECT_NE(phaseOne->signalList.start->name, name);
 }
 
@@ -145,7 +144,6 @@ TEST_F(SignalTest, Subscript) {
   EXPECT_STREQ(d0.nameTag, "d[0]");
   EXPECT_STREQ(d3.nameTag, "d[3]");
   EXPECT_STREQ(c0.nameTag, "c");
-  EXPECT_EQ(c0.ownsNameTag, 1);
   EXPECT_NE(c0.nameTag, c.nameTag);
   Signal k(2, 3u, "k");
   EXPECT_EQ(k[1].constSignal, 1);
@@ -206,6 +204,30 @@ TEST_F(SignalTest, ConcatenationPutsTheRightOperandLow) {
   EXPECT_EQ(serials(same), std::vector<int>({0, 1}));
   EXPECT_STREQ(same.nameTag, "a,UnNamed");
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 5);
+}
+
+// Short handles keep their bits and name inside themselves, long ones on the
+// heap; widths and name lengths on both sides of that limit, copied and joined.
+TEST_F(SignalTest, HandlesOfEveryWidthAndNameLengthKeepTheirBitsAndNames) {
+  for (int width : {1, 2, 8, 11, 12, 13, 40, 300}) {
+    for (int nameLength : {1, 8, 30, 60}) {
+      const std::string name(nameLength, 'q');
+      Signal v(width, name.c_str());
+      Signal copy(v);
+      Signal joined = (v, copy);
+      const Signal top = joined[2 * width - 1];
+      SCOPED_TRACE("width " + std::to_string(width) + ", name " + name);
+      EXPECT_EQ(serials(copy), serials(v));
+      EXPECT_STREQ(copy.nameTag, name.c_str());
+      ASSERT_EQ(joined.length, 2 * width);
+      EXPECT_EQ(joined.serialNumber[0], v.serialNumber[0]);
+      EXPECT_EQ(joined.serialNumber[2 * width - 1], v.serialNumber[width - 1]);
+      EXPECT_EQ(std::string(joined.nameTag), name + "," + name);
+      EXPECT_EQ(std::string(top.nameTag),
+                name + "," + name + "[" + std::to_string(2 * width - 1) + "]");
+      EXPECT_EQ(serials(top), std::vector<int>({v.serialNumber[width - 1]}));
+    }
+  }
 }
 
 TEST_F(SignalTest, Replication) {
@@ -272,7 +294,6 @@ TEST_F(SignalTest, CopyIsIndependent) {
   EXPECT_NE(copy.serialNumber, k.serialNumber);
   EXPECT_STREQ(copy.nameTag, "k");
   EXPECT_NE(copy.nameTag, k.nameTag);
-  EXPECT_EQ(copy.ownsNameTag, 1);
   EXPECT_EQ(copy.constSignal, 1);
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 2);
 }
