@@ -1,5 +1,7 @@
 // Signals: declaring vectors registers numbered, named signals; the operators
 // build handles over existing signals and register nothing.
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -328,6 +330,23 @@ TEST(SaySignalValue, NamesEveryLevel) {
     testing::internal::CaptureStderr();
     saySignalValue(static_cast<SignalValue>(value));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), name);
+  }
+}
+
+// Pieces of every size, some larger than a whole block, stay aligned, apart
+// and intact while later pieces are taken.
+TEST(BlockChain, PiecesStayAlignedApartAndIntact) {
+  BlockChain chain;
+  std::vector<std::pair<unsigned char *, long>> pieces;
+  for (long bytes : {1L, 7L, 8L, 13L, 4096L, 65535L, 65536L, 200000L, 3L, 1L << 20, 24L}) {
+    auto *piece = static_cast<unsigned char *>(chain.take(bytes));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(piece) % alignof(void *), 0u) << bytes;
+    std::fill(piece, piece + bytes, static_cast<unsigned char>(pieces.size() + 1));
+    pieces.push_back({piece, bytes});
+  }
+  for (size_t i = 0; i < pieces.size(); i++) {
+    const auto [piece, bytes] = pieces[i];
+    EXPECT_EQ(std::count(piece, piece + bytes, static_cast<unsigned char>(i + 1)), bytes) << i;
   }
 }
 
