@@ -45,6 +45,8 @@ public:
     const unsigned long bit = 1UL << (c & 63);
     unsigned long &word = activatedBits[c >> 6];
     if (!(word & bit)) {
+      if (!word)
+        summaryBits[c >> 12] |= 1UL << ((c >> 6) & 63);
       word |= bit;
       componentsActivatedMark[c] = 1;
       activatedList[numberOfActivated++] = c;
@@ -58,6 +60,10 @@ private:
   // stays in the cache even for a large circuit.
   unsigned long *activatedBits;
   int numberOfActivationWords;
+  // A bit per word of activatedBits that holds a mark: the marked components
+  // are listed in index order by visiting only the words that hold marks.
+  unsigned long *summaryBits;
+  int numberOfSummaryWords;
   int *activatedList; // the marked components, in marking order
   int numberOfActivated;
   int allActivated; // every component is marked (start and restart)

@@ -15,7 +15,9 @@ int atLeastZero(int n) {
 }
 
 size_t roomForArrays() {
-  return TableArena::roomFor<unsigned long>(wordsForBits(phaseTwo->numberOfComponents)) +
+  const int words = wordsForBits(phaseTwo->numberOfComponents);
+  return TableArena::roomFor<unsigned long>(words) +
+         TableArena::roomFor<unsigned long>(wordsForBits(words)) +
          TableArena::roomFor<int>(atLeastZero(phaseTwo->numberOfComponents)) +
          TableArena::roomFor<int>(atLeastZero(phaseTwo->numberOfSignals) + 1);
 }
@@ -26,6 +28,8 @@ PhaseFour::PhaseFour()
     : time(0), tables(roomForArrays()), componentsActivatedMark(phaseThree->componentsActivated),
       activatedBits(tables.take<unsigned long>(wordsForBits(phaseTwo->numberOfComponents))),
       numberOfActivationWords(wordsForBits(phaseTwo->numberOfComponents)),
+      summaryBits(tables.take<unsigned long>(wordsForBits(numberOfActivationWords))),
+      numberOfSummaryWords(wordsForBits(numberOfActivationWords)),
       activatedList(tables.take<int>(atLeastZero(phaseTwo->numberOfComponents))),
       numberOfActivated(0), allActivated(0),
       fanoutStart(tables.take<int>(atLeastZero(phaseTwo->numberOfSignals) + 1)),

@@ -64,6 +64,15 @@ void triggerInputCallbacks() {
       phaseTwo->xEventTriggered[c](c);
 }
 
+// Sets the lowest count bits of a bit table of the given number of words and
+// clears the others.
+void setLowBits(unsigned long *words, int numberOfWords, int count) {
+  for (int w = 0; w < numberOfWords; w++) {
+    const int inWord = std::min(std::max(count - 64 * w, 0), 64);
+    words[w] = inWord == 64 ? ~0UL : (1UL << inWord) - 1;
+  }
+}
+
 // The start of a run and every restart.
 void startFromTimeZero(PhaseFour &engine) {
   engine.runInitialize();
@@ -95,9 +104,8 @@ void PhaseFour::runInitialize() {
     componentsActivatedMark[c] = 1;
     phaseTwo->state[c] = 0;
   }
-  std::fill(activatedBits, activatedBits + numberOfActivationWords, ~0UL);
-  if (n % 64)
-    activatedBits[n / 64] = (1UL << (n % 64)) - 1;
+  setLowBits(activatedBits, numberOfActivationWords, n);
+  setLowBits(summaryBits, numberOfSummaryWords, numberOfActivationWords);
   allActivated = 1;
   numberOfActivated = 0;
 }
@@ -126,12 +134,16 @@ void PhaseFour::evaluate(int c) {
     calls.drawDynamic(c);
 }
 
-// Rewrites the list of marked components in increasing index order, from the bits.
+// Rewrites the list of marked components in increasing index order, from the
+// bits of the words that hold marks.
 void PhaseFour::listMarked() {
   numberOfActivated = 0;
-  for (int w = 0; w < numberOfActivationWords; w++)
-    for (unsigned long bits = activatedBits[w]; bits; bits &= bits - 1)
-      activatedList[numberOfActivated++] = w * 64 + __builtin_ctzl(bits);
+  for (int v = 0; v < numberOfSummaryWords; v++)
+    for (unsigned long words = summaryBits[v]; words; words &= words - 1) {
+      const int w = v * 64 + __builtin_ctzl(words);
+      for (unsigned long bits = activatedBits[w]; bits; bits &= bits - 1)
+        activatedList[numberOfActivated++] = w * 64 + __builtin_ctzl(bits);
+    }
 }
 
 namespace {
@@ -163,13 +175,12 @@ void fetchLevels(int c) {
 } // namespace
 
 void PhaseFour::evaluateActivated() {
-  // Sorting costs a few comparisons per entry and level of the sort, the bits
-  // about one test per word: past a quarter of a list entry per word of bits,
-  // reading the bits is cheaper.
-  if (allActivated || numberOfActivated * 4 > numberOfActivationWords)
-    listMarked();
-  else
+  // Sorting costs a few comparisons per entry and level of the sort, the
+  // summary about one test per word: only a handful of marks are sorted.
+  if (!allActivated && numberOfActivated * 8 < numberOfSummaryWords)
     std::sort(activatedList, activatedList + numberOfActivated);
+  else
+    listMarked();
   const int n = numberOfActivated;
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
@@ -187,11 +198,13 @@ void PhaseFour::clearActivations() {
   if (allActivated) {
     std::fill(componentsActivatedMark, componentsActivatedMark + n, 0);
     std::fill(activatedBits, activatedBits + numberOfActivationWords, 0UL);
+    std::fill(summaryBits, summaryBits + numberOfSummaryWords, 0UL);
   } else {
     for (int k = 0; k < numberOfActivated; k++) {
       const int c = activatedList[k];
       componentsActivatedMark[c] = 0;
       activatedBits[c >> 6] = 0;
+      summaryBits[c >> 12] = 0;
     }
   }
   allActivated = 0;
