@@ -49,7 +49,7 @@ public:
         summaryBits[c >> 12] |= 1UL << ((c >> 6) & 63);
       word |= bit;
       componentsActivatedMark[c] = 1;
-      activatedList[numberOfActivated++] = c;
+      numberOfActivated++;
     }
   }
 
@@ -64,9 +64,9 @@ private:
   // are listed in index order by visiting only the words that hold marks.
   unsigned long *summaryBits;
   int numberOfSummaryWords;
-  int *activatedList; // the marked components, in marking order
-  int numberOfActivated;
-  int allActivated; // every component is marked (start and restart)
+  int *activatedList;    // the marked components in index order, listed as a pass starts
+  int numberOfActivated; // how many are marked
+  int allActivated;      // every component is marked (start and restart)
   // Activation lists as offsets into their pool: the list of signal s is
   // fanout[fanoutStart[s]] up to fanout[fanoutStart[s + 1]].
   int *fanoutStart;

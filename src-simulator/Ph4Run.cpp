@@ -175,12 +175,7 @@ void fetchLevels(int c) {
 } // namespace
 
 void PhaseFour::evaluateActivated() {
-  // Sorting costs a few comparisons per entry and level of the sort, the
-  // summary about one test per word: only a handful of marks are sorted.
-  if (!allActivated && numberOfActivated * 8 < numberOfSummaryWords)
-    std::sort(activatedList, activatedList + numberOfActivated);
-  else
-    listMarked();
+  listMarked();
   const int n = numberOfActivated;
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)

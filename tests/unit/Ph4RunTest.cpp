@@ -130,4 +130,53 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
   EXPECT_EQ(phaseThree->componentsActivated[1], 1);
 }
 
+// Readers of a wide bus, activated in the queue's order at one time, are
+// evaluated in index order: passes of every size, across words of marks and
+// the words that summarise them.
+const int busWidth = 10000;
+std::vector<int> busSerials;
+std::vector<int> chosenBits;
+
+void driveChosenBits(int) {
+  for (auto bit = chosenBits.rbegin(); bit != chosenBits.rend(); ++bit)
+    phaseFour->signalTransition(busSerials[*bit], ONE, 95, 100);
+}
+
+TEST_F(RunLoop, APassEvaluatesItsComponentsInIndexOrder) {
+  struct Pass {
+    const char *name;
+    int first, count, step;
+  };
+  const Pass passes[] = {{"one", 4500, 1, 1},     {"few", 7, 3, 1000},
+                         {"one word", 64, 64, 1}, {"across summaries", 4000, 200, 1},
+                         {"sparse", 3, 90, 111},  {"every bit", 0, busWidth, 1}};
+  for (const Pass &pass : passes) {
+    SCOPED_TRACE(pass.name);
+    chosenBits.clear();
+    for (int k = 0; k < pass.count; k++)
+      chosenBits.push_back(pass.first + k * pass.step);
+    evaluations.clear();
+    buildTestNetlist([] {
+      Signal bus(busWidth, "bus");
+      busSerials.assign(bus.serialNumber, bus.serialNumber + busWidth);
+      const Signal none(0, "UnNamed");
+      SecondaryEvaluatePointer nothing;
+      nothing.s = nullptr;
+      addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChosenBits, nullptr, 0, 0,
+                           "Src", SD("1a"), none, none, bus, 0, nullptr, 0, nullptr, 0, 0, 0);
+      for (int k = 0; k < busWidth; k++)
+        addStandardComponent(record, nullptr, "Reader", SD("1b"), bus[k], none, none);
+    });
+    phaseFour->run();
+    std::vector<int> at100, expected;
+    for (const auto &[time, c] : evaluations)
+      if (time == 100)
+        at100.push_back(c);
+    for (int bit : chosenBits)
+      expected.push_back(bit + 1); // reader k is component k + 1
+    EXPECT_EQ(at100, expected);
+    tearDownTestNetlist();
+  }
+}
+
 } // namespace
