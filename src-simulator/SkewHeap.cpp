@@ -2,24 +2,84 @@
 //
 // merge is the classic top-down skew-heap merge, written as a loop that fills
 // the slot where the recursive form would store its result: the same trees,
-// without recursion whose depth follows the right spines.
+// without recursion whose depth follows the right spines. A large queue is
+// copied now and then into one block in the order its walks follow.
 #include "SkewHeap.h"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 
 namespace {
 const int firstChunkRoom = 64;
-}
+// A queue smaller than this stays in the cache wherever its nodes lie.
+const int smallestCompacted = 1 << 15;
+} // namespace
 
 SkewHeap::SkewHeap()
     : root(nullptr), length(0), freeNodes(nullptr), chunks(nullptr), numberOfChunks(0),
-      chunkRoom(firstChunkRoom) {}
+      chunkRoom(firstChunkRoom), addsSinceCompaction(0), copyStack(nullptr), copyStackRoom(0) {}
 
 SkewHeap::~SkewHeap() {
+  releaseChunks();
+  delete[] copyStack;
+}
+
+// The walk keeps the left subtrees still to copy: a few for a heap's usual
+// shape, so the room grows only as a walk needs it.
+void SkewHeap::growCopyStack() {
+  const long grown = std::max(2 * copyStackRoom, 1024L);
+  PendingCopy *bigger = new PendingCopy[grown];
+  std::copy(copyStack, copyStack + copyStackRoom, bigger);
+  delete[] copyStack;
+  copyStack = bigger;
+  copyStackRoom = grown;
+}
+
+void SkewHeap::releaseChunks() {
   for (int i = 0; i < numberOfChunks; i++)
     delete chunks[i];
   delete[] chunks;
+  chunks = nullptr;
+  numberOfChunks = 0;
+}
+
+// Every walk follows right links from the root. The tree is copied into one
+// fresh block in preorder, right subtrees first, so that a right spine and
+// the spines hanging off it lie in consecutive nodes; the tree's shape, and
+// with it the order of events, is unchanged.
+void SkewHeap::compact() {
+  addsSinceCompaction = 0;
+  const long room = 2L * length + firstChunkRoom;
+  TableArena *block = new TableArena(TableArena::roomFor<Event>(room));
+  Event *pool = block->take<Event>(room);
+  if (!copyStack)
+    growCopyStack();
+  long pending = 0;
+  long copied = 0;
+  if (root)
+    copyStack[pending++] = {root, &root};
+  while (pending > 0) {
+    const PendingCopy next = copyStack[--pending];
+    Event *copy = new (&pool[copied++]) Event(*next.node);
+    *next.slot = copy;
+    if (pending + 2 > copyStackRoom)
+      growCopyStack();
+    if (copy->lptr)
+      copyStack[pending++] = {copy->lptr, &copy->lptr};
+    if (copy->rptr)
+      copyStack[pending++] = {copy->rptr, &copy->rptr};
+  }
+  releaseChunks();
+  chunks = new TableArena *[1] { block };
+  numberOfChunks = 1;
+  chunkRoom = 2 * room;
+  freeNodes = nullptr;
+  for (long i = room - 1; i >= copied; i--) {
+    new (&pool[i]) Event();
+    pool[i].lptr = freeNodes;
+    freeNodes = &pool[i];
+  }
 }
 
 Event *SkewHeap::newNode() {
@@ -48,6 +108,8 @@ Event *SkewHeap::newNode() {
 }
 
 void SkewHeap::add(Event e) {
+  if (++addsSinceCompaction > 2L * length && length >= smallestCompacted)
+    compact();
   Event *node = newNode();
   *node = e;
   root = merge(root, node);

@@ -133,40 +133,51 @@ ReferenceNode *referenceMerge(ReferenceNode *h1, ReferenceNode *h2) {
 }
 
 // Adds and removals interleaved at random, with few distinct times so that
-// ties are everywhere: the queue pops exactly what the rule pops.
+// ties are everywhere: the queue pops exactly what the rule pops. The large
+// case first fills the queue past the size from which it compacts its nodes,
+// and then adds enough to be compacted more than once.
 TEST(SkewHeap, PopsAsTheMergeRuleOnRandomTies) {
-  SkewHeap heap;
-  std::vector<ReferenceNode> pool(20000);
-  ReferenceNode *reference = nullptr;
-  unsigned long seed = 99;
-  auto next = [&seed] {
-    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
-    return seed >> 33;
+  struct Case {
+    const char *name;
+    int filled;     // events added before any removal
+    int adds;       // events added in all
+    int addPercent; // chance that a step adds rather than removes, once filled
   };
-  int added = 0, mismatches = 0;
-  unsigned long now = 0;
-  auto popBoth = [&] {
-    now = reference->time;
-    mismatches += heap.min().signalSerialNumber != reference->name;
-    heap.removeMin();
-    reference = referenceMerge(reference->right, reference->left);
-  };
-  while (added < static_cast<int>(pool.size())) {
-    if (next() % 5 < 3 || !reference) {
-      ReferenceNode &n = pool[added];
-      n.time = now + next() % 4;
-      n.name = added++;
-      heap.add(Event(n.time, signalChange, n.name, ONE));
-      reference = referenceMerge(reference, &n);
-    } else {
-      popBoth();
+  for (const Case &c : {Case{"small", 0, 20000, 60}, Case{"compacted", 60000, 400000, 50}}) {
+    SCOPED_TRACE(c.name);
+    SkewHeap heap;
+    std::vector<ReferenceNode> pool(c.adds);
+    ReferenceNode *reference = nullptr;
+    unsigned long seed = 99;
+    auto next = [&seed] {
+      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+      return seed >> 33;
+    };
+    int added = 0, mismatches = 0;
+    unsigned long now = 0;
+    auto popBoth = [&] {
+      now = reference->time;
+      mismatches += heap.min().signalSerialNumber != reference->name;
+      heap.removeMin();
+      reference = referenceMerge(reference->right, reference->left);
+    };
+    while (added < c.adds) {
+      if (added < c.filled || static_cast<int>(next() % 100) < c.addPercent || !reference) {
+        ReferenceNode &n = pool[added];
+        n.time = now + next() % 4;
+        n.name = added++;
+        heap.add(Event(n.time, signalChange, n.name, ONE));
+        reference = referenceMerge(reference, &n);
+      } else {
+        popBoth();
+      }
     }
+    while (reference && !heap.isEmpty())
+      popBoth();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(heap.isEmpty());
+    EXPECT_EQ(reference, nullptr);
   }
-  while (reference && !heap.isEmpty())
-    popBoth();
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_TRUE(heap.isEmpty());
-  EXPECT_EQ(reference, nullptr);
 }
 
 } // namespace
