@@ -4,7 +4,7 @@
 // merge keeps the first operand on top on a tie, add merges the existing tree
 // first, removeMin merges the old root's right subtree first. Nodes come from
 // a free list, so queueing an event allocates nothing once the pool has grown;
-// a queue of tens of thousands of events is compacted into a fresh block after
+// a queue of tens of thousands of events is compacted into a spare block after
 // every twice its length of additions, which costs a copy of each node.
 #ifndef KIRVAN_SKEWHEAP_H
 #define KIRVAN_SKEWHEAP_H
@@ -28,10 +28,16 @@ public:
 private:
   Event *root;
   int length;
-  Event *freeNodes;    // nodes ready for reuse, chained through lptr
-  TableArena **chunks; // blocks of nodes, released with the heap
-  int numberOfChunks;
-  int chunkRoom;
+  Event *freeNodes; // nodes ready for reuse, chained through lptr
+  struct NodeBlock {
+    TableArena *arena;
+    Event *nodes;
+    long room;
+  };
+  NodeBlock *blocks; // where the nodes live; released with the heap
+  int numberOfBlocks;
+  long nextBlockRoom;
+  NodeBlock spare; // a block that a compaction emptied, kept for the next one
   long addsSinceCompaction;
   struct PendingCopy {
     const Event *node;
@@ -42,8 +48,12 @@ private:
   Event *merge(Event *h1, Event *h2);
   Event *newNode();
   void compact();
+  long copyTreeInto(Event *nodes);
   void growCopyStack();
-  void releaseChunks();
+  void appendBlock(const NodeBlock &block);
+  void chainFree(Event *nodes, long from, long to);
+  static NodeBlock makeBlock(long room);
+  static void releaseBlock(const NodeBlock &block);
   SkewHeap(const SkewHeap &) = delete;
   SkewHeap &operator=(const SkewHeap &) = delete;
 };

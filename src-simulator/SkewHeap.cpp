@@ -11,18 +11,48 @@
 #include <new>
 
 namespace {
-const int firstChunkRoom = 64;
+const long firstBlockRoom = 64;
 // A queue smaller than this stays in the cache wherever its nodes lie.
 const int smallestCompacted = 1 << 15;
 } // namespace
 
 SkewHeap::SkewHeap()
-    : root(nullptr), length(0), freeNodes(nullptr), chunks(nullptr), numberOfChunks(0),
-      chunkRoom(firstChunkRoom), addsSinceCompaction(0), copyStack(nullptr), copyStackRoom(0) {}
+    : root(nullptr), length(0), freeNodes(nullptr), blocks(nullptr), numberOfBlocks(0),
+      nextBlockRoom(firstBlockRoom), spare{nullptr, nullptr, 0}, addsSinceCompaction(0),
+      copyStack(nullptr), copyStackRoom(0) {}
 
 SkewHeap::~SkewHeap() {
-  releaseChunks();
+  for (int i = 0; i < numberOfBlocks; i++)
+    releaseBlock(blocks[i]);
+  delete[] blocks;
+  releaseBlock(spare);
   delete[] copyStack;
+}
+
+SkewHeap::NodeBlock SkewHeap::makeBlock(long room) {
+  TableArena *arena = new TableArena(TableArena::roomFor<Event>(room));
+  return {arena, arena->take<Event>(room), room};
+}
+
+void SkewHeap::releaseBlock(const NodeBlock &block) {
+  delete block.arena;
+}
+
+void SkewHeap::appendBlock(const NodeBlock &block) {
+  NodeBlock *grown = new NodeBlock[numberOfBlocks + 1];
+  std::copy(blocks, blocks + numberOfBlocks, grown);
+  grown[numberOfBlocks++] = block;
+  delete[] blocks;
+  blocks = grown;
+}
+
+// Puts nodes[from] to nodes[to - 1] on the free list, to be taken lowest first.
+void SkewHeap::chainFree(Event *nodes, long from, long to) {
+  for (long i = to - 1; i >= from; i--) {
+    new (&nodes[i]) Event();
+    nodes[i].lptr = freeNodes;
+    freeNodes = &nodes[i];
+  }
 }
 
 // The walk keeps the left subtrees still to copy: a few for a heap's usual
@@ -36,23 +66,9 @@ void SkewHeap::growCopyStack() {
   copyStackRoom = grown;
 }
 
-void SkewHeap::releaseChunks() {
-  for (int i = 0; i < numberOfChunks; i++)
-    delete chunks[i];
-  delete[] chunks;
-  chunks = nullptr;
-  numberOfChunks = 0;
-}
-
-// Every walk follows right links from the root. The tree is copied into one
-// fresh block in preorder, right subtrees first, so that a right spine and
-// the spines hanging off it lie in consecutive nodes; the tree's shape, and
-// with it the order of events, is unchanged.
-void SkewHeap::compact() {
-  addsSinceCompaction = 0;
-  const long room = 2L * length + firstChunkRoom;
-  TableArena *block = new TableArena(TableArena::roomFor<Event>(room));
-  Event *pool = block->take<Event>(room);
+// Copies the tree into consecutive nodes in preorder, right subtrees first;
+// returns how many nodes it took.
+long SkewHeap::copyTreeInto(Event *nodes) {
   if (!copyStack)
     growCopyStack();
   long pending = 0;
@@ -61,7 +77,7 @@ void SkewHeap::compact() {
     copyStack[pending++] = {root, &root};
   while (pending > 0) {
     const PendingCopy next = copyStack[--pending];
-    Event *copy = new (&pool[copied++]) Event(*next.node);
+    Event *copy = new (&nodes[copied++]) Event(*next.node);
     *next.slot = copy;
     if (pending + 2 > copyStackRoom)
       growCopyStack();
@@ -70,33 +86,44 @@ void SkewHeap::compact() {
     if (copy->rptr)
       copyStack[pending++] = {copy->rptr, &copy->rptr};
   }
-  releaseChunks();
-  chunks = new TableArena *[1] { block };
-  numberOfChunks = 1;
-  chunkRoom = 2 * room;
-  freeNodes = nullptr;
-  for (long i = room - 1; i >= copied; i--) {
-    new (&pool[i]) Event();
-    pool[i].lptr = freeNodes;
-    freeNodes = &pool[i];
+  return copied;
+}
+
+// Every walk follows right links from the root. Copied in this order, a right
+// spine and the spines hanging off it lie in consecutive nodes; the tree's
+// shape, and with it the order of events, is unchanged. The emptied blocks
+// are released but for the largest, which the next compaction reuses without
+// asking the system for fresh pages.
+void SkewHeap::compact() {
+  addsSinceCompaction = 0;
+  const long room = 2L * length + firstBlockRoom;
+  if (spare.room < room) {
+    releaseBlock(spare);
+    spare = makeBlock(room);
   }
+  const NodeBlock target = spare;
+  const long copied = copyTreeInto(target.nodes);
+  int largest = 0;
+  for (int i = 1; i < numberOfBlocks; i++)
+    if (blocks[i].room > blocks[largest].room)
+      largest = i;
+  spare = blocks[largest];
+  for (int i = 0; i < numberOfBlocks; i++)
+    if (i != largest)
+      releaseBlock(blocks[i]);
+  numberOfBlocks = 0;
+  appendBlock(target);
+  nextBlockRoom = target.room;
+  freeNodes = nullptr;
+  chainFree(target.nodes, copied, target.room);
 }
 
 Event *SkewHeap::newNode() {
   if (!freeNodes) {
-    TableArena **grown = new TableArena *[numberOfChunks + 1];
-    for (int i = 0; i < numberOfChunks; i++)
-      grown[i] = chunks[i];
-    delete[] chunks;
-    chunks = grown;
-    chunks[numberOfChunks] = new TableArena(TableArena::roomFor<Event>(chunkRoom));
-    Event *chunk = chunks[numberOfChunks++]->take<Event>(chunkRoom);
-    for (int i = 0; i < chunkRoom; i++) {
-      new (&chunk[i]) Event();
-      chunk[i].lptr = freeNodes;
-      freeNodes = &chunk[i];
-    }
-    chunkRoom *= 2;
+    const NodeBlock block = makeBlock(nextBlockRoom);
+    nextBlockRoom *= 2;
+    appendBlock(block);
+    chainFree(block.nodes, 0, block.room);
   }
   Event *node = freeNodes;
   freeNodes = node->lptr;
