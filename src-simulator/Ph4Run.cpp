@@ -175,6 +175,8 @@ void fetchLevels(int c) {
 } // namespace
 
 void PhaseFour::evaluateActivated() {
+  if (!allActivated && numberOfActivated == 0)
+    return; // a pass whose events changed no level reads no bits
   listMarked();
   const int n = numberOfActivated;
   for (int k = 0; k < n; k++) {
