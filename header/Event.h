@@ -1,4 +1,4 @@
-// A pending signal change; also a node of the event queue.
+// A pending signal change, as the event queue takes and gives it.
 #ifndef KIRVAN_EVENT_H
 #define KIRVAN_EVENT_H
 

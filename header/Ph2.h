@@ -99,7 +99,7 @@ private:
   static int counted(unsigned char n, const int *table, int c) {
     return n != wiringOverflow ? n : table[c];
   }
-  TableArena *runTables;   // the wiring and the pin pool, which the run reads most
+  TableArena *runTables;   // the wiring, the pin pool and the states, which the run reads most
   int *pinPool;            // every component's inputs, outputs and parameters, in index order
   unsigned char *bytePool; // every component's byte parameters
   char *textPool;          // every position, decal and signal name

@@ -1,11 +1,17 @@
-// The event queue: a skew heap whose nodes are the events themselves.
+// The event queue: a skew heap of events.
 //
 // The order of events with equal times is part of the simulator's behaviour:
 // merge keeps the first operand on top on a tie, add merges the existing tree
-// first, removeMin merges the old root's right subtree first. Nodes come from
-// a free list, so queueing an event allocates nothing once the pool has grown;
-// a queue of tens of thousands of events is compacted into a spare block after
-// every twice its length of additions, which costs a copy of each node.
+// first, removeMin merges the old root's right subtree first.
+//
+// A queued event is kept as a node of sixteen bytes, its time and its two
+// links as numbers in the node table, four to a cache line; what it changes
+// lies in a parallel table that only a removal reads. The walks of a large
+// queue then touch a fraction of the memory that whole events would take.
+// Nodes are reused through a free list, so queueing an event allocates
+// nothing once the tables have grown; a queue of tens of thousands of events
+// is compacted into a spare block after every twice its length of additions,
+// which costs a copy of each node.
 #ifndef KIRVAN_SKEWHEAP_H
 #define KIRVAN_SKEWHEAP_H
 
@@ -17,43 +23,64 @@ public:
   SkewHeap();
   ~SkewHeap();
   void add(Event e);
-  Event min() const { return *root; } // precondition: not empty
-  const Event &peekMin() const { return *root; }
-  void removeMin(); // precondition: not empty
-  int isEmpty() const { return root == nullptr; }
+  Event min() const { return eventAt(root); } // precondition: not empty; the copy's links are null
+  unsigned long minTime() const { return block.nodes[root].time; } // precondition: not empty
+  void removeMin();                                                // precondition: not empty
+  // Removes the earliest events while they have the given time, at most
+  // mostTakenAtOnce of them and no more than room, and copies them to out in
+  // pop order; returns how many it removed.
+  static constexpr int mostTakenAtOnce = 64;
+  int removeWhileAt(unsigned long time, Event *out, int room);
+  int isEmpty() const { return root == none; }
   int getLength() const { return length; }
   void print();
   void traverse(Event *p);
 
 private:
-  Event *root;
-  int length;
-  Event *freeNodes; // nodes ready for reuse, chained through lptr
+  typedef unsigned NodeNumber; // 0 is no node
+  static const NodeNumber none = 0;
+  struct Node {
+    unsigned long time;
+    NodeNumber left, right; // the free list is chained through left
+  };
+  struct Change {
+    int eventType;
+    int signalSerialNumber;
+    SignalValue sigValue;
+  };
   struct NodeBlock {
     TableArena *arena;
-    Event *nodes;
-    long room;
+    Node *nodes;
+    Change *changes;
+    long room; // node 0 included
   };
-  NodeBlock *blocks; // where the nodes live; released with the heap
-  int numberOfBlocks;
-  long nextBlockRoom;
+  NodeNumber root;
+  int length;
+  NodeNumber freeNodes;
+  NodeBlock block; // every node; released with the heap
   NodeBlock spare; // a block that a compaction emptied, kept for the next one
   long addsSinceCompaction;
   struct PendingCopy {
-    const Event *node;
-    Event **slot;
+    NodeNumber node;
+    NodeNumber *slot;
   };
   PendingCopy *copyStack; // the subtrees a compaction has still to copy
   long copyStackRoom;
-  Event *merge(Event *h1, Event *h2);
-  Event *newNode();
+  NodeNumber merge(NodeNumber h1, NodeNumber h2);
+  NodeNumber newNode();
+  void grow();
   void compact();
-  long copyTreeInto(Event *nodes);
+  long copyTreeInto(const NodeBlock &target);
   void growCopyStack();
-  void appendBlock(const NodeBlock &block);
-  void chainFree(Event *nodes, long from, long to);
+  void chainFree(long from, long to);
+  Event eventAt(NodeNumber n) const {
+    const Change &c = block.changes[n];
+    return Event(block.nodes[n].time, static_cast<EventType>(c.eventType), c.signalSerialNumber,
+                 c.sigValue);
+  }
+  void dump(NodeNumber n);
   static NodeBlock makeBlock(long room);
-  static void releaseBlock(const NodeBlock &block);
+  static void releaseBlock(const NodeBlock &b);
   SkewHeap(const SkewHeap &) = delete;
   SkewHeap &operator=(const SkewHeap &) = delete;
 };

@@ -176,7 +176,7 @@ void dispatchDueKeys() {
     const ScriptedKey &key = script[nextKey];
     if (!reachable(key))
       return;
-    if (!phaseFour->skewHeap.isEmpty() && phaseFour->skewHeap.peekMin().time < key.time)
+    if (!phaseFour->skewHeap.isEmpty() && phaseFour->skewHeap.minTime() < key.time)
       return;
     if (key.time > phaseFour->time)
       phaseFour->time = key.time;

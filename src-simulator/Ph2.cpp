@@ -99,7 +99,6 @@ PhaseTwo::~PhaseTwo() {
   free(xEventTriggered);
   free(heapQueueEventTriggered);
   free(iconArrays);
-  free(state);
   delete[] tile;
   free(outputOverloadable);
   free(selfActivating);
@@ -144,7 +143,6 @@ void PhaseTwo::allocateTables() {
   xEventTriggered = newTable<functionPointer>(n);
   heapQueueEventTriggered = newTable<functionPointer>(n);
   iconArrays = newTable<const int *>(n);
-  state = newTable<int>(n);
   outputOverloadable = newTable<int>(n);
   selfActivating = newTable<int>(n);
   graphicLevel = newTable<int>(n);
@@ -186,9 +184,11 @@ void PhaseTwo::listsToArrays() {
 
   const PoolSizes sizes = measure(components, signals);
   runTables = new TableArena(TableArena::roomFor<ComponentWiring>(numberOfComponents) +
-                             TableArena::roomFor<int>(sizes.ints));
+                             TableArena::roomFor<int>(sizes.ints) +
+                             TableArena::roomFor<int>(numberOfComponents));
   wiring = runTables->take<ComponentWiring>(numberOfComponents);
   pinPool = runTables->take<int>(sizes.ints);
+  state = runTables->take<int>(numberOfComponents);
   bytePool = new unsigned char[sizes.bytes];
   textPool = new char[sizes.chars];
   int *pins = pinPool;

@@ -149,19 +149,22 @@ void PhaseFour::listMarked() {
 namespace {
 
 // Evaluation walks the sorted list with its loads started ahead: a
-// component's wiring some entries before it is evaluated, then its pins,
-// then the levels it reads and the scheduling entries of its first output.
+// component's wiring some entries before it is evaluated, then its pins and
+// its state, then the levels it reads (up to a flip-flop's four) and the
+// scheduling entries of its first output.
 const int wiringAhead = 32;
 const int pinsAhead = 16;
 const int levelsAhead = 8;
+const int levelsFetched = 4;
 
 void fetchPins(int c) {
   __builtin_prefetch(phaseTwo->dataPinsOf(c));
+  __builtin_prefetch(&phaseTwo->state[c]);
 }
 
 void fetchLevels(int c) {
   const int *pins = phaseTwo->dataPinsOf(c);
-  const int inputs = std::min(phaseTwo->dataCountOf(c), 2);
+  const int inputs = std::min(phaseTwo->dataCountOf(c), levelsFetched);
   for (int i = 0; i < inputs; i++)
     __builtin_prefetch(&phaseThree->currentSignals[pins[i]]);
   if (phaseTwo->outputCountOf(c) > 0) {
@@ -208,50 +211,42 @@ void PhaseFour::clearActivations() {
   numberOfActivated = 0;
 }
 
-namespace {
-
-// An event taken off the queue, waiting to be applied.
-struct PoppedEvent {
-  int signal;
-  SignalValue level;
-};
-
-// Events of one time are taken off the queue a batch at a time, so that the
-// loads of their signals' levels and activation lists overlap with the queue
-// work and with each other instead of following it one by one.
-const int batchRoom = 64;
-
-} // namespace
-
+// Events of one time are taken off the queue a batch at a time and applied
+// in stages, each starting the loads that the next one needs: the levels and
+// activation-list offsets of their signals, then the lists, then the marks of
+// the first components on them. The loads of a batch overlap with each other
+// instead of following one by one.
 void PhaseFour::applyNextEvents() {
   if (skewHeap.isEmpty())
     return;
-  time = skewHeap.peekMin().time;
+  time = skewHeap.minTime();
   SignalValue *levels = phaseThree->currentSignals;
-  PoppedEvent batch[batchRoom];
+  Event batch[SkewHeap::mostTakenAtOnce];
   for (;;) {
-    int n = 0;
-    while (n < batchRoom && !skewHeap.isEmpty() && skewHeap.peekMin().time == time) {
-      const Event &e = skewHeap.peekMin();
-      const int s = e.signalSerialNumber;
-      batch[n++] = {s, e.sigValue};
+    const int n = skewHeap.removeWhileAt(time, batch, SkewHeap::mostTakenAtOnce);
+    for (int i = 0; i < n; i++) {
+      const int s = batch[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanoutStart[s]);
-      skewHeap.removeMin();
     }
     for (int i = 0; i < n; i++)
-      __builtin_prefetch(&fanout[fanoutStart[batch[i].signal]]);
+      __builtin_prefetch(&fanout[fanoutStart[batch[i].signalSerialNumber]]);
     for (int i = 0; i < n; i++) {
-      const int s = batch[i].signal;
-      if (batch[i].level == levels[s])
+      const int s = batch[i].signalSerialNumber;
+      if (fanoutStart[s] < fanoutStart[s + 1])
+        __builtin_prefetch(&componentsActivatedMark[fanout[fanoutStart[s]]], 1);
+    }
+    for (int i = 0; i < n; i++) {
+      const int s = batch[i].signalSerialNumber;
+      if (batch[i].sigValue == levels[s])
         continue;
-      levels[s] = batch[i].level;
+      levels[s] = batch[i].sigValue;
       if (runHooks.levelApplied)
-        runHooks.levelApplied(s, batch[i].level);
+        runHooks.levelApplied(s, batch[i].sigValue);
       for (int k = fanoutStart[s]; k < fanoutStart[s + 1]; k++)
         activate(fanout[k]);
     }
-    if (n < batchRoom)
+    if (n < SkewHeap::mostTakenAtOnce)
       return;
   }
 }

@@ -7,52 +7,66 @@
 #include "SkewHeap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
-#include <new>
 
 namespace {
 const long firstBlockRoom = 64;
+// Node numbers are 32 bits wide.
+const long mostNodes = 1L << 32;
 // A queue smaller than this stays in the cache wherever its nodes lie.
 const int smallestCompacted = 1 << 15;
+
+long cappedRoom(long wanted) {
+  return std::min(wanted, mostNodes);
+}
 } // namespace
 
 SkewHeap::SkewHeap()
-    : root(nullptr), length(0), freeNodes(nullptr), blocks(nullptr), numberOfBlocks(0),
-      nextBlockRoom(firstBlockRoom), spare{nullptr, nullptr, 0}, addsSinceCompaction(0),
-      copyStack(nullptr), copyStackRoom(0) {}
+    : root(none), length(0), freeNodes(none),
+      block(makeBlock(firstBlockRoom)), spare{nullptr, nullptr, nullptr, 0}, addsSinceCompaction(0),
+      copyStack(nullptr), copyStackRoom(0) {
+  chainFree(1, block.room);
+}
 
 SkewHeap::~SkewHeap() {
-  for (int i = 0; i < numberOfBlocks; i++)
-    releaseBlock(blocks[i]);
-  delete[] blocks;
+  releaseBlock(block);
   releaseBlock(spare);
   delete[] copyStack;
 }
 
 SkewHeap::NodeBlock SkewHeap::makeBlock(long room) {
-  TableArena *arena = new TableArena(TableArena::roomFor<Event>(room));
-  return {arena, arena->take<Event>(room), room};
+  TableArena *arena =
+      new TableArena(TableArena::roomFor<Node>(room) + TableArena::roomFor<Change>(room));
+  Node *nodes = arena->take<Node>(room);
+  return {arena, nodes, arena->take<Change>(room), room};
 }
 
-void SkewHeap::releaseBlock(const NodeBlock &block) {
-  delete block.arena;
+void SkewHeap::releaseBlock(const NodeBlock &b) {
+  delete b.arena;
 }
 
-void SkewHeap::appendBlock(const NodeBlock &block) {
-  NodeBlock *grown = new NodeBlock[numberOfBlocks + 1];
-  std::copy(blocks, blocks + numberOfBlocks, grown);
-  grown[numberOfBlocks++] = block;
-  delete[] blocks;
-  blocks = grown;
-}
-
-// Puts nodes[from] to nodes[to - 1] on the free list, to be taken lowest first.
-void SkewHeap::chainFree(Event *nodes, long from, long to) {
+// Puts nodes from to to - 1 on the free list, to be taken lowest first.
+void SkewHeap::chainFree(long from, long to) {
   for (long i = to - 1; i >= from; i--) {
-    new (&nodes[i]) Event();
-    nodes[i].lptr = freeNodes;
-    freeNodes = &nodes[i];
+    block.nodes[i].left = freeNodes;
+    freeNodes = static_cast<NodeNumber>(i);
   }
+}
+
+// The nodes keep their numbers in a block twice the size.
+void SkewHeap::grow() {
+  if (block.room >= mostNodes) {
+    std::cerr << "Kirvan: the event queue cannot hold more than " << mostNodes - 1 << " events\n";
+    exit(1);
+  }
+  const NodeBlock bigger = makeBlock(cappedRoom(2 * block.room));
+  std::copy(block.nodes, block.nodes + block.room, bigger.nodes);
+  std::copy(block.changes, block.changes + block.room, bigger.changes);
+  const long oldRoom = block.room;
+  releaseBlock(block);
+  block = bigger;
+  chainFree(oldRoom, block.room);
 }
 
 // The walk keeps the left subtrees still to copy: a few for a heap's usual
@@ -66,128 +80,145 @@ void SkewHeap::growCopyStack() {
   copyStackRoom = grown;
 }
 
-// Copies the tree into consecutive nodes in preorder, right subtrees first;
-// returns how many nodes it took.
-long SkewHeap::copyTreeInto(Event *nodes) {
+// Copies the tree into the target's nodes from 1 on, in preorder, right
+// subtrees first; returns the first node it left unused.
+long SkewHeap::copyTreeInto(const NodeBlock &target) {
   if (!copyStack)
     growCopyStack();
   long pending = 0;
-  long copied = 0;
-  if (root)
+  long next = 1;
+  if (root != none)
     copyStack[pending++] = {root, &root};
   while (pending > 0) {
-    const PendingCopy next = copyStack[--pending];
-    Event *copy = new (&nodes[copied++]) Event(*next.node);
-    *next.slot = copy;
+    const PendingCopy copy = copyStack[--pending];
+    const NodeNumber to = static_cast<NodeNumber>(next++);
+    target.nodes[to] = block.nodes[copy.node];
+    target.changes[to] = block.changes[copy.node];
+    *copy.slot = to;
     if (pending + 2 > copyStackRoom)
       growCopyStack();
-    if (copy->lptr)
-      copyStack[pending++] = {copy->lptr, &copy->lptr};
-    if (copy->rptr)
-      copyStack[pending++] = {copy->rptr, &copy->rptr};
+    Node &node = target.nodes[to];
+    if (node.left != none)
+      copyStack[pending++] = {node.left, &node.left};
+    if (node.right != none)
+      copyStack[pending++] = {node.right, &node.right};
   }
-  return copied;
+  return next;
 }
 
 // Every walk follows right links from the root. Copied in this order, a right
 // spine and the spines hanging off it lie in consecutive nodes; the tree's
-// shape, and with it the order of events, is unchanged. The emptied blocks
-// are released but for the largest, which the next compaction reuses without
-// asking the system for fresh pages.
+// shape, and with it the order of events, is unchanged. The emptied block is
+// kept, so that the next compaction needs no fresh pages from the system.
 void SkewHeap::compact() {
   addsSinceCompaction = 0;
-  const long room = 2L * length + firstBlockRoom;
+  const long room = cappedRoom(2L * length + firstBlockRoom);
   if (spare.room < room) {
     releaseBlock(spare);
     spare = makeBlock(room);
   }
-  const NodeBlock target = spare;
-  const long copied = copyTreeInto(target.nodes);
-  int largest = 0;
-  for (int i = 1; i < numberOfBlocks; i++)
-    if (blocks[i].room > blocks[largest].room)
-      largest = i;
-  spare = blocks[largest];
-  for (int i = 0; i < numberOfBlocks; i++)
-    if (i != largest)
-      releaseBlock(blocks[i]);
-  numberOfBlocks = 0;
-  appendBlock(target);
-  nextBlockRoom = target.room;
-  freeNodes = nullptr;
-  chainFree(target.nodes, copied, target.room);
+  const long used = copyTreeInto(spare);
+  std::swap(block, spare);
+  freeNodes = none;
+  chainFree(used, block.room);
 }
 
-Event *SkewHeap::newNode() {
-  if (!freeNodes) {
-    const NodeBlock block = makeBlock(nextBlockRoom);
-    nextBlockRoom *= 2;
-    appendBlock(block);
-    chainFree(block.nodes, 0, block.room);
-  }
-  Event *node = freeNodes;
-  freeNodes = node->lptr;
-  // Reused nodes lie anywhere in the pool: the next one is fetched while the
-  // caller goes on, not when it is taken.
-  if (freeNodes)
-    __builtin_prefetch(freeNodes);
+SkewHeap::NodeNumber SkewHeap::newNode() {
+  if (freeNodes == none)
+    grow();
+  const NodeNumber node = freeNodes;
+  freeNodes = block.nodes[node].left;
+  // Reused nodes lie anywhere in the table: the next one is fetched while
+  // the caller goes on, not when it is taken.
+  __builtin_prefetch(&block.nodes[freeNodes]);
   return node;
 }
 
 void SkewHeap::add(Event e) {
   if (++addsSinceCompaction > 2L * length && length >= smallestCompacted)
     compact();
-  Event *node = newNode();
-  *node = e;
+  const NodeNumber node = newNode();
+  block.nodes[node] = {e.time, none, none};
+  block.changes[node] = {e.eventType, e.signalSerialNumber, e.sigValue};
   root = merge(root, node);
   length++;
 }
 
 void SkewHeap::removeMin() {
-  Event *old = root;
-  root = merge(old->rptr, old->lptr);
-  old->lptr = freeNodes;
+  const NodeNumber old = root;
+  Node &top = block.nodes[old];
+  root = merge(top.right, top.left);
+  top.left = freeNodes;
   freeNodes = old;
   length--;
 }
 
-Event *SkewHeap::merge(Event *h1, Event *h2) {
-  Event *result = nullptr;
-  Event **slot = &result;
+// What a removed node changes stays in its table until an addition reuses
+// the node, so the changes are read after all the removals, their loads
+// started as each node leaves the tree.
+int SkewHeap::removeWhileAt(unsigned long time, Event *out, int room) {
+  NodeNumber taken[mostTakenAtOnce];
+  const int most = std::min(room, static_cast<int>(mostTakenAtOnce));
+  int n = 0;
+  while (n < most && root != none && block.nodes[root].time == time) {
+    __builtin_prefetch(&block.changes[root]);
+    taken[n++] = root;
+    removeMin();
+  }
+  for (int i = 0; i < n; i++)
+    out[i] = eventAt(taken[i]);
+  return n;
+}
+
+SkewHeap::NodeNumber SkewHeap::merge(NodeNumber h1, NodeNumber h2) {
+  Node *const nodes = block.nodes;
+  NodeNumber result = none;
+  NodeNumber *slot = &result;
   for (;;) {
-    if (!h1) {
+    if (h1 == none) {
       *slot = h2;
       break;
     }
-    if (!h2) {
+    if (h2 == none) {
       *slot = h1;
       break;
     }
-    if (h2->time < h1->time) { // on equal times the first operand stays on top
-      Event *t = h1;
-      h1 = h2;
-      h2 = t;
-    }
+    if (nodes[h2].time < nodes[h1].time) // on equal times the first operand stays on top
+      std::swap(h1, h2);
     *slot = h1;
-    Event *left = h1->lptr;
-    if (!left) {
-      h1->lptr = h2;
+    Node &top = nodes[h1];
+    const NodeNumber left = top.left;
+    if (left == none) {
+      top.left = h2;
       break;
     }
     // The old left child moves to the right spine, which the next walks follow.
-    __builtin_prefetch(left);
+    __builtin_prefetch(&nodes[left]);
     // The old right subtree merges with h2 into the left; the old left moves right.
-    Event *right = h1->rptr;
-    h1->rptr = left;
-    slot = &h1->lptr;
+    const NodeNumber right = top.right;
+    top.right = left;
+    slot = &top.left;
     h1 = right;
   }
   return result;
 }
 
 void SkewHeap::print() {
-  traverse(root);
+  dump(root);
   std::cerr << "\n";
+}
+
+// The same dump as traverse, of the queue's own nodes.
+void SkewHeap::dump(NodeNumber n) {
+  if (n == none)
+    return;
+  eventAt(n).printEvent();
+  std::cerr << " down-left";
+  dump(block.nodes[n].left);
+  std::cerr << " up";
+  std::cerr << " down-right";
+  dump(block.nodes[n].right);
+  std::cerr << " up";
 }
 
 void SkewHeap::traverse(Event *p) {

@@ -257,7 +257,7 @@ void apply(int row) {
 bool settled() {
   if (phaseFour->skewHeap.isEmpty())
     return true;
-  if (phaseFour->skewHeap.peekMin().time <= settleDeadline)
+  if (phaseFour->skewHeap.minTime() <= settleDeadline)
     return false;
   if (settleDeadline > phaseFour->time)
     phaseFour->time = settleDeadline;
