@@ -8,15 +8,19 @@
 #include "Signal.h"
 #include "TableArena.h"
 
-// The run loop's compact view of one component, eight to a cache line: where
-// its pins start in the pin pool (data inputs, then control inputs, then
-// outputs), how many of each it has, and which pair of callbacks it runs. A
-// count or a pair number that does not fit holds `wiringOverflow`, and the
-// readers take the value from the tables instead.
+// The run loop's compact view of one component, two to a cache line: where
+// its pins are (data inputs, then control inputs, then outputs), how many of
+// each it has, and which pair of callbacks it runs. A count or a pair number
+// that does not fit holds `wiringOverflow`, and the readers take the value
+// from the tables instead. The pins of a component that has few are copied
+// into its wiring, so that evaluating it reads one line; the others stay in
+// the pin pool.
+const int pinsInPlace = 5;
 struct ComponentWiring {
-  unsigned firstPin;
+  const int *pins;
   unsigned char callbacks;
   unsigned char dataCount, controlCount, outputCount;
+  int inPlace[pinsInPlace];
 };
 const unsigned char wiringOverflow = 255;
 
@@ -87,7 +91,7 @@ public:
     return k != wiringOverflow ? callbackPairs[k] : CallbackPair{logicEvaluate[c], drawDynamic[c]};
   }
   int dataCountOf(int c) const { return counted(wiring[c].dataCount, numberOfDataInputs, c); }
-  const int *dataPinsOf(int c) const { return pinPool + wiring[c].firstPin; }
+  const int *dataPinsOf(int c) const { return wiring[c].pins; }
   const int *controlPinsOf(int c) const { return dataPinsOf(c) + dataCountOf(c); }
   const int *outputPinsOf(int c) const {
     return controlPinsOf(c) + counted(wiring[c].controlCount, numberOfControlInputs, c);
@@ -106,7 +110,8 @@ private:
   void allocateTables();
   void copyComponent(int i, const class ComponentNode &node, int *&pins, unsigned char *&bytes,
                      char *&texts);
-  // Fills component i's wiring; its pins are copied to the pool from firstPin on.
+  // Fills component i's wiring; its pins are copied to the pool from firstPin on, and into
+  // the wiring when they fit.
   void wire(int i, const class ComponentNode &node, const int *firstPin);
   unsigned char callbackPairNumber(int i, CallbackPair pair);
   PhaseTwo(const PhaseTwo &) = delete;

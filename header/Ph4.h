@@ -18,6 +18,15 @@
 const int defaultQuickTimeDelta = 4;
 const int defaultLazyTimeDelta = 9;
 
+// A signal's activation list as the run loop reads it, four to a cache line:
+// a list of up to three components is kept in place, a longer one by where it
+// starts in the pool of all lists.
+struct SignalFanout {
+  static constexpr int mostInPlace = 3;
+  int count;
+  int inPlace[mostInPlace]; // the components, or in inPlace[0] the start in the pool
+};
+
 class PhaseFour {
 public:
   unsigned long time; // current simulation time
@@ -67,10 +76,11 @@ private:
   int *activatedList;    // the marked components in index order, listed as a pass starts
   int numberOfActivated; // how many are marked
   int allActivated;      // every component is marked (start and restart)
-  // Activation lists as offsets into their pool: the list of signal s is
-  // fanout[fanoutStart[s]] up to fanout[fanoutStart[s + 1]].
-  int *fanoutStart;
-  const int *fanout;
+  SignalFanout *fanouts; // per signal
+  const int *fanoutPool; // phaseThree's activation lists, one after another
+  const int *componentsOn(const SignalFanout &f) const {
+    return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
+  }
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);

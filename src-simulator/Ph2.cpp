@@ -5,6 +5,7 @@
 // the tables cost no allocation per component.
 #include "Ph2.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -284,11 +285,17 @@ unsigned char PhaseTwo::callbackPairNumber(int i, CallbackPair pair) {
 
 void PhaseTwo::wire(int i, const ComponentNode &node, const int *firstPin) {
   ComponentWiring &w = wiring[i];
-  w.firstPin = static_cast<unsigned>(firstPin - pinPool);
+  w.pins = firstPin;
   w.callbacks = callbackPairNumber(i, {node.logicEvaluate, node.drawDynamic});
   w.dataCount = fitted(node.numberOfDataInputs);
   w.controlCount = fitted(node.numberOfControlInputs);
   w.outputCount = fitted(node.numberOfOutputs);
+  if (w.dataCount + w.controlCount + w.outputCount > pinsInPlace)
+    return;
+  int *to = std::copy(node.dataInputs, node.dataInputs + w.dataCount, w.inPlace);
+  to = std::copy(node.controlInputs, node.controlInputs + w.controlCount, to);
+  std::copy(node.outputs, node.outputs + w.outputCount, to);
+  w.pins = w.inPlace;
 }
 
 void PhaseTwo::dumpFromArrays() {

@@ -1,6 +1,8 @@
 // Phase four's lifetime: the engine object with its activation bookkeeping.
 #include "Ph4.h"
 
+#include <algorithm>
+
 #include "Ph2.h"
 #include "Ph3.h"
 
@@ -19,7 +21,7 @@ size_t roomForArrays() {
   return TableArena::roomFor<unsigned long>(words) +
          TableArena::roomFor<unsigned long>(wordsForBits(words)) +
          TableArena::roomFor<int>(atLeastZero(phaseTwo->numberOfComponents)) +
-         TableArena::roomFor<int>(atLeastZero(phaseTwo->numberOfSignals) + 1);
+         TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
 }
 
 } // namespace
@@ -32,11 +34,17 @@ PhaseFour::PhaseFour()
       numberOfSummaryWords(wordsForBits(numberOfActivationWords)),
       activatedList(tables.take<int>(atLeastZero(phaseTwo->numberOfComponents))),
       numberOfActivated(0), allActivated(0),
-      fanoutStart(tables.take<int>(atLeastZero(phaseTwo->numberOfSignals) + 1)),
-      fanout(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr) {
-  fanoutStart[0] = 0;
-  for (int s = 0; s < phaseTwo->numberOfSignals; s++)
-    fanoutStart[s + 1] = fanoutStart[s] + phaseThree->lengthOfActivationList[s];
+      fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
+      fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr) {
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
+    SignalFanout &f = fanouts[s];
+    const int *list = phaseThree->activationList[s];
+    f.count = phaseThree->lengthOfActivationList[s];
+    if (f.count <= SignalFanout::mostInPlace)
+      std::copy(list, list + f.count, f.inPlace);
+    else
+      f.inPlace[0] = static_cast<int>(list - fanoutPool);
+  }
 }
 
 PhaseFour::~PhaseFour() = default;

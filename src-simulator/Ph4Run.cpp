@@ -213,9 +213,9 @@ void PhaseFour::clearActivations() {
 
 // Events of one time are taken off the queue a batch at a time and applied
 // in stages, each starting the loads that the next one needs: the levels and
-// activation-list offsets of their signals, then the lists, then the marks of
-// the first components on them. The loads of a batch overlap with each other
-// instead of following one by one.
+// activation lists of their signals, then the marks of the first components
+// on them. The loads of a batch overlap with each other instead of following
+// one by one.
 void PhaseFour::applyNextEvents() {
   if (skewHeap.isEmpty())
     return;
@@ -227,14 +227,12 @@ void PhaseFour::applyNextEvents() {
     for (int i = 0; i < n; i++) {
       const int s = batch[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
-      __builtin_prefetch(&fanoutStart[s]);
+      __builtin_prefetch(&fanouts[s]);
     }
-    for (int i = 0; i < n; i++)
-      __builtin_prefetch(&fanout[fanoutStart[batch[i].signalSerialNumber]]);
     for (int i = 0; i < n; i++) {
-      const int s = batch[i].signalSerialNumber;
-      if (fanoutStart[s] < fanoutStart[s + 1])
-        __builtin_prefetch(&componentsActivatedMark[fanout[fanoutStart[s]]], 1);
+      const SignalFanout &f = fanouts[batch[i].signalSerialNumber];
+      if (f.count > 0)
+        __builtin_prefetch(&componentsActivatedMark[componentsOn(f)[0]], 1);
     }
     for (int i = 0; i < n; i++) {
       const int s = batch[i].signalSerialNumber;
@@ -243,8 +241,10 @@ void PhaseFour::applyNextEvents() {
       levels[s] = batch[i].sigValue;
       if (runHooks.levelApplied)
         runHooks.levelApplied(s, batch[i].sigValue);
-      for (int k = fanoutStart[s]; k < fanoutStart[s + 1]; k++)
-        activate(fanout[k]);
+      const SignalFanout &f = fanouts[s];
+      const int *components = componentsOn(f);
+      for (int k = 0; k < f.count; k++)
+        activate(components[k]);
     }
     if (n < SkewHeap::mostTakenAtOnce)
       return;

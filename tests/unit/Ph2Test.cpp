@@ -1,4 +1,5 @@
 // The flat tables built from the collected netlist.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -112,15 +113,12 @@ void expectWiringMatchesTables() {
     EXPECT_EQ(t.callbacksOf(c).drawDynamic, t.drawDynamic[c]);
     EXPECT_EQ(t.dataCountOf(c), t.numberOfDataInputs[c]);
     EXPECT_EQ(t.outputCountOf(c), t.numberOfOutputs[c]);
-    if (t.numberOfDataInputs[c] > 0) {
-      EXPECT_EQ(t.dataPinsOf(c), t.dataInputs[c]);
-    }
-    if (t.numberOfControlInputs[c] > 0) {
-      EXPECT_EQ(t.controlPinsOf(c), t.controlInputs[c]);
-    }
-    if (t.numberOfOutputs[c] > 0) {
-      EXPECT_EQ(t.outputPinsOf(c), t.outputs[c]);
-    }
+    auto samePins = [](const int *wired, const int *table, int n) {
+      return n == 0 || std::equal(wired, wired + n, table);
+    };
+    EXPECT_TRUE(samePins(t.dataPinsOf(c), t.dataInputs[c], t.numberOfDataInputs[c]));
+    EXPECT_TRUE(samePins(t.controlPinsOf(c), t.controlInputs[c], t.numberOfControlInputs[c]));
+    EXPECT_TRUE(samePins(t.outputPinsOf(c), t.outputs[c], t.numberOfOutputs[c]));
   }
 }
 
@@ -138,6 +136,10 @@ TEST(Tables, WiringOfWideComponents) {
     addStandardComponent(evaluate, andIcon, "Narrow", SD("2a"), y, y, y);
     addStandardComponent(evaluate, andIcon, "NoPins", SD("3a"), Signal(0, "none"),
                          Signal(0, "none"), Signal(0, "none"));
+    // Five pins are the most the wiring holds itself; six stay in the pool.
+    Signal d(3, "d"), k(2, "k"), q(2, "q");
+    addStandardComponent(evaluate, andIcon, "Five", SD("4a"), d.sub(0, 1), k, q[0]);
+    addStandardComponent(evaluate, andIcon, "Six", SD("5a"), d, k, q[1]);
   });
   EXPECT_EQ(phaseTwo->wiring[0].dataCount, wiringOverflow);
   expectWiringMatchesTables();
