@@ -15,8 +15,8 @@
 // from the tables instead. The pins of a component that has few are copied
 // into its wiring, so that evaluating it reads one line; the others stay in
 // the pin pool.
-const int pinsInPlace = 5;
 struct ComponentWiring {
+  static constexpr int pinsInPlace = 5;
   const int *pins;
   unsigned char callbacks;
   unsigned char dataCount, controlCount, outputCount;

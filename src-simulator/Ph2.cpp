@@ -290,7 +290,7 @@ void PhaseTwo::wire(int i, const ComponentNode &node, const int *firstPin) {
   w.dataCount = fitted(node.numberOfDataInputs);
   w.controlCount = fitted(node.numberOfControlInputs);
   w.outputCount = fitted(node.numberOfOutputs);
-  if (w.dataCount + w.controlCount + w.outputCount > pinsInPlace)
+  if (w.dataCount + w.controlCount + w.outputCount > ComponentWiring::pinsInPlace)
     return;
   int *to = std::copy(node.dataInputs, node.dataInputs + w.dataCount, w.inPlace);
   to = std::copy(node.controlInputs, node.controlInputs + w.controlCount, to);
