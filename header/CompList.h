@@ -5,6 +5,8 @@
 #include "SecEvTyp.h"
 #include "Signal.h"
 
+namespace kirvan {
+
 class ComponentNode {
 public:
   ComponentNode *ptr;
@@ -47,5 +49,7 @@ public:
   void add(ComponentNode *newComponent);
   void print();
 };
+
+} // namespace kirvan
 
 #endif

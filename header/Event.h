@@ -4,6 +4,8 @@
 
 #include "Signal.h"
 
+namespace kirvan {
+
 enum EventType { signalChange = 0 };
 
 class Event {
@@ -26,5 +28,7 @@ public:
   unsigned long getValue() { return time; }
   void printEvent();
 };
+
+} // namespace kirvan
 
 #endif

@@ -6,6 +6,8 @@
 #ifndef KIRVAN_FANDCOP_H
 #define KIRVAN_FANDCOP_H
 
+namespace kirvan {
+
 // Event types of checkEvent.
 const int noEvent = 0;            // queue empty, handled inside checkEvent, or of no interest
 const int characterEvent = 1;     // key char: the character, as a signed char
@@ -47,5 +49,7 @@ int dispatchWindowEvent(int eventType, int keyChar);
 int anyWindowEvents();
 void FunctionKeyOperate(int keyChar);
 void CursorKeyOperate(int keyChar);
+
+} // namespace kirvan
 
 #endif

@@ -2,8 +2,12 @@
 #ifndef KIRVAN_ICONDRAW_H
 #define KIRVAN_ICONDRAW_H
 
+namespace kirvan {
+
 int TrX(int x, int xs, int ws, int scale);
 int TrY(int y, int ys, int hs, int scale);
 void iconDraw(int cind, const int *icon);
+
+} // namespace kirvan
 
 #endif

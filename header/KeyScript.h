@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace kirvan {
+
 struct ScriptedKey {
   unsigned long time;
   int eventType; // characterEvent, functionKeyEvent or cursorKeyEvent
@@ -30,5 +32,7 @@ void installKeyScript(const std::vector<ScriptedKey> &keys);
 void dispatchDueKeys();
 // Nonzero while keys remain that the run can still reach.
 int keysPending();
+
+} // namespace kirvan
 
 #endif

@@ -8,6 +8,8 @@
 #include "Signal.h"
 #include "SwList.h"
 
+namespace kirvan {
+
 // The netlist lives here from the first declared signal until the driver has
 // copied it into tables; its lists only grow, in registration order.
 class PhaseOne {
@@ -28,5 +30,10 @@ extern PhaseOne *phaseOne;
 // released with delete[].
 char *duplicateText(const char *text);                      // null for a null text
 char *joinTexts(std::initializer_list<const char *> parts); // a null part counts as empty
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseOne;
 
 #endif

@@ -8,6 +8,8 @@
 #include "Signal.h"
 #include "TableArena.h"
 
+namespace kirvan {
+
 // The run loop's compact view of one component, two to a cache line: where
 // its pins are (data inputs, then control inputs, then outputs), how many of
 // each it has, and which pair of callbacks it runs. A count or a pair number
@@ -119,5 +121,10 @@ private:
 };
 
 extern PhaseTwo *phaseTwo;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseTwo;
 
 #endif

@@ -7,6 +7,8 @@
 #include "Signal.h"
 #include "TableArena.h"
 
+namespace kirvan {
+
 class PhaseThree {
 public:
   SignalValue *currentSignals;   // present level of each signal
@@ -30,5 +32,10 @@ private:
 };
 
 extern PhaseThree *phaseThree;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseThree;
 
 #endif

@@ -14,6 +14,8 @@
 #include "SkewHeap.h"
 #include "TableArena.h"
 
+namespace kirvan {
+
 // Delays added to the base delay of altSignalTransition.
 const int defaultQuickTimeDelta = 4;
 const int defaultLazyTimeDelta = 9;
@@ -130,5 +132,10 @@ void msWait();
 // makes terminating signals flush it), flushConsole writes out what is pending.
 void bufferConsole();
 void flushConsole();
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseFour;
 
 #endif

@@ -7,6 +7,8 @@
 #include "Tab.h"
 #include "Window.h"
 
+namespace kirvan {
+
 class PhaseFive {
 public:
   Windex *windexPointer;
@@ -34,5 +36,10 @@ public:
 };
 
 extern PhaseFive *phaseFive;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseFive;
 
 #endif

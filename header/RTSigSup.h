@@ -5,6 +5,8 @@
 
 #include "Signal.h"
 
+namespace kirvan {
+
 // ZERO and ONE swap, UNINITIALIZED and XXX swap, HIZ (and anything else) gives HIZ.
 SignalValue complement(SignalValue sv);
 // Bit i is 1 for ONE and 0 for ZERO; -1 when any signal is neither.
@@ -12,5 +14,13 @@ int integerFromSignals(int numberOfBits, int *inputs);
 void packSignals(int numberOfSignals, int *inputs, unsigned int *packed32BitFileWordStart);
 void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
                    SignalValue *sigVals);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::complement;
+using kirvan::integerFromSignals;
+using kirvan::packSignals;
+using kirvan::unpackSignals;
 
 #endif

@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace kirvan {
+
 class SchematicCell {
 public:
   char *name; // the field naming this node inside its parent; null for the root
@@ -46,5 +48,7 @@ void updateLevelHeading(SchematicCell *node, const char *field);
 void getSubCell(SchematicCell *node, const char *sa, const char *sb, SchematicCell *&child);
 void enterSchematicCell(SchematicCell *root, const char *s);
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h);
+
+} // namespace kirvan
 
 #endif

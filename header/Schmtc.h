@@ -2,6 +2,8 @@
 #ifndef KIRVAN_SCHMTC_H
 #define KIRVAN_SCHMTC_H
 
+namespace kirvan {
+
 class SD {
 public:
   int graphicLevel;      // nesting depth: 1 at the top level
@@ -16,5 +18,10 @@ public:
   SD operator,(const char *thisDecal) const;
   SD &operator=(const SD &sd);
 };
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::SD;
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef KIRVAN_SCRNTILE_H
 #define KIRVAN_SCRNTILE_H
 
+namespace kirvan {
+
 class ScreenTile {
 public:
   int x, y, w, h;
@@ -9,5 +11,7 @@ public:
   ScreenTile *panes;
   ScreenTile();
 };
+
+} // namespace kirvan
 
 #endif

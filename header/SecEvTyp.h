@@ -4,6 +4,8 @@
 
 #include "Signal.h"
 
+namespace kirvan {
+
 typedef void (*signalBlockEvaluatePointer)(int &, int, const SignalValue *, int, SignalValue *);
 typedef void (*logicBlockEvaluatePointer)(int &, int, const int *, int, int *);
 
@@ -13,5 +15,13 @@ union SecondaryEvaluatePointer {
 };
 
 typedef void (*functionPointer)(int);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::functionPointer;
+using kirvan::logicBlockEvaluatePointer;
+using kirvan::SecondaryEvaluatePointer;
+using kirvan::signalBlockEvaluatePointer;
 
 #endif

@@ -18,6 +18,8 @@
 #include "Event.h"
 #include "TableArena.h"
 
+namespace kirvan {
+
 class SkewHeap {
 public:
   SkewHeap();
@@ -84,5 +86,7 @@ private:
   SkewHeap(const SkewHeap &) = delete;
   SkewHeap &operator=(const SkewHeap &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

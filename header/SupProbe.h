@@ -2,6 +2,8 @@
 #ifndef KIRVAN_SUPPROBE_H
 #define KIRVAN_SUPPROBE_H
 
+namespace kirvan {
+
 class SuperProbe {
 public:
   SuperProbe *link;
@@ -19,5 +21,7 @@ public:
   SuperProbeList(const SuperProbeList &) = delete;
   SuperProbeList &operator=(const SuperProbeList &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

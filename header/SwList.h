@@ -2,6 +2,8 @@
 #ifndef KIRVAN_SWLIST_H
 #define KIRVAN_SWLIST_H
 
+namespace kirvan {
+
 class SwitchNode {
 public:
   SwitchNode *ptr;
@@ -23,5 +25,7 @@ public:
   void add(int serialNumber, char keyChar);
   void print();
 };
+
+} // namespace kirvan
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef KIRVAN_TAB_H
 #define KIRVAN_TAB_H
 
+namespace kirvan {
+
 class Tab {
 public:
   Tab *link;
@@ -20,5 +22,7 @@ public:
   TabList(const TabList &) = delete;
   TabList &operator=(const TabList &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

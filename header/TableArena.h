@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace kirvan {
+
 class TableArena {
 public:
   // Room for tables of the given total size, as summed with roomFor.
@@ -32,5 +34,7 @@ private:
   TableArena(const TableArena &) = delete;
   TableArena &operator=(const TableArena &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace kirvan {
+
 // Opens the file of -w for writing, before the build; a file that cannot be
 // written is reported and ends the process with status 1. The file is
 // completed at process exit however the run ends; when the build never got as
@@ -24,5 +26,7 @@ void startVcd();
 
 // Completes and closes the file and removes the hooks; done at exit.
 void finishVcd();
+
+} // namespace kirvan
 
 #endif

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace kirvan {
+
 struct VectorColumn {
   std::string name;
   int component; // the switch bit or the probe
@@ -64,5 +66,7 @@ int vectorsPending();
 // After the run: the rows not reached and the summary line. Returns the exit
 // status the vectors ask for: 0 when every row passed (or without -v), else 1.
 int reportVectors();
+
+} // namespace kirvan
 
 #endif

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+namespace kirvan {
+
 const int worldMax = 16777215; // 0xFFFFFF
 
 class Windex {
@@ -79,5 +81,7 @@ private:
 
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);
+
+} // namespace kirvan
 
 #endif

@@ -11,6 +11,8 @@
 #include "Signal.h"
 #include "iconData.h"
 
+namespace kirvan {
+
 // While 0, components are registered without an icon and are never drawn.
 extern int visibleFlag;
 
@@ -29,5 +31,11 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
 void addStandardComponent(void (*evaluate)(int), const int *iconArray, const char *decal,
                           const SD &sd, const Signal &dataIn, const Signal &controlIn,
                           const Signal &out);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::addStandardComponent;
+using kirvan::visibleFlag;
 
 #endif

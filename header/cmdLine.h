@@ -2,6 +2,8 @@
 #ifndef KIRVAN_CMDLINE_H
 #define KIRVAN_CMDLINE_H
 
+namespace kirvan {
+
 extern int red_fg, green_fg, blue_fg; // -C: window foreground colour
 extern int red_bg, green_bg, blue_bg; // -c: window background colour
 extern int red_sw, green_sw, blue_sw; // -S: sub-window colour
@@ -40,5 +42,7 @@ int getopt(int nargc, char **nargv, char *ostr);
 char *index(char *sp, char c);
 // Writes "<program><what><c>" on standard error while opterr is set; returns '?'.
 int optionError(char **nargv, const char *what, int c);
+
+} // namespace kirvan
 
 #endif

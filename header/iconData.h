@@ -3,6 +3,8 @@
 #ifndef KIRVAN_ICONDATA_H
 #define KIRVAN_ICONDATA_H
 
+namespace kirvan {
+
 extern const int spaceIcon[];
 extern const int andIcon[];
 extern const int nandIcon[];
@@ -18,5 +20,24 @@ extern const int CiNorIcon[];
 extern const int tsbIcon[];
 extern const int rectIcon[];
 extern const int circleIcon[];
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::andIcon;
+using kirvan::CiNorIcon;
+using kirvan::CiOrIcon;
+using kirvan::circleIcon;
+using kirvan::iAndIcon;
+using kirvan::iNandIcon;
+using kirvan::nandIcon;
+using kirvan::norIcon;
+using kirvan::notIcon;
+using kirvan::orIcon;
+using kirvan::rectIcon;
+using kirvan::spaceIcon;
+using kirvan::tsbIcon;
+using kirvan::xnorIcon;
+using kirvan::xorIcon;
 
 #endif

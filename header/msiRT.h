@@ -3,6 +3,8 @@
 #ifndef KIRVAN_MSIRT_H
 #define KIRVAN_MSIRT_H
 
+namespace kirvan {
+
 namespace msi {
 const int quickTime = 13;
 const int lazyTime = 17;
@@ -22,5 +24,7 @@ void bitAddressibleRegister(int c);
 void _stderr(int c);
 void intOut(int c);
 void hexOut(int c);
+
+} // namespace kirvan
 
 #endif

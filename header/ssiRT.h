@@ -3,6 +3,8 @@
 #ifndef KIRVAN_SSIRT_H
 #define KIRVAN_SSIRT_H
 
+namespace kirvan {
+
 namespace ssi {
 const int quickTime = 7;
 const int lazyTime = 10;
@@ -34,5 +36,7 @@ void powerOn(int c);
 void switchPane(int c);
 void clock(int c);
 void stop(int c);
+
+} // namespace kirvan
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+namespace kirvan {
+
 void ComponentNode::print() {
   std::cerr << "  componentIndex = " << componentIndex << " decal = " << (decal ? decal : "")
             << "\n";
@@ -31,3 +33,5 @@ void ComponentList::print() {
   for (ComponentNode *node = start; node; node = node->ptr)
     node->print();
 }
+
+} // namespace kirvan

@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+namespace kirvan {
+
 void Event::printEvent() {
   std::cerr << " printEvent()--Time: " << time << " "
             << "EventType = " << eventType << " "
@@ -11,3 +13,5 @@ void Event::printEvent() {
   saySignalValue(sigValue);
   std::cerr << "\n";
 }
+
+} // namespace kirvan

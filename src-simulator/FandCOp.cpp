@@ -12,6 +12,8 @@
 #include "Ph5.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 namespace {
 
 void toggle(int &flag) {
@@ -102,3 +104,5 @@ void CursorKeyOperate(int keyChar) {
     std::cerr << "Unused Cursor key = " << keyChar << "\n";
   }
 }
+
+} // namespace kirvan

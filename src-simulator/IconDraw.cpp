@@ -11,6 +11,8 @@
 #include "Ph2.h"
 #include "Ph5.h"
 
+namespace kirvan {
+
 namespace {
 
 const float fBlank = 0.1f;
@@ -146,3 +148,5 @@ void iconDraw(int cind, const int *icon) {
   drawInputs(cind, t);
   drawOutputs(cind, t);
 }
+
+} // namespace kirvan

@@ -13,6 +13,8 @@
 #include "Ph4.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 namespace {
 
 std::vector<ScriptedKey> script;
@@ -188,3 +190,5 @@ void dispatchDueKeys() {
 int keysPending() {
   return nextKey < script.size() && reachable(script[nextKey]);
 }
+
+} // namespace kirvan

@@ -6,6 +6,8 @@
 
 #include "Ph5.h"
 
+namespace kirvan {
+
 namespace {
 
 const int bitsPerBytePane = 8;
@@ -101,3 +103,5 @@ void drawPane_byte(int x, int y, int w, int h, SignalValue *sv, bool, float shri
     fillAndOutline(window, sv[i], xs, ys + i * ch, ws, filled);
   }
 }
+
+} // namespace kirvan

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+namespace kirvan {
+
 PhaseOne *phaseOne = nullptr;
 
 PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
@@ -38,3 +40,5 @@ char *joinTexts(std::initializer_list<const char *> parts) {
   *next = '\0';
   return text;
 }
+
+} // namespace kirvan

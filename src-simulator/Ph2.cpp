@@ -12,6 +12,8 @@
 
 #include "Ph1.h"
 
+namespace kirvan {
+
 namespace {
 
 // Tables come zero-filled from calloc and only entries that are not zero are
@@ -321,3 +323,5 @@ void PhaseTwo::dumpFromArrays() {
     std::cerr << "\n";
   }
 }
+
+} // namespace kirvan

@@ -12,6 +12,8 @@
 
 #include "Ph2.h"
 
+namespace kirvan {
+
 namespace {
 
 int signalCount() {
@@ -139,3 +141,5 @@ void PhaseThree::formActivationLists() {
   for (int c = 0; c < t.numberOfComponents; c++)
     forEachActivatingSignal(c, seen, [&](int s) { activationList[s][filled[s]++] = c; });
 }
+
+} // namespace kirvan

@@ -6,6 +6,8 @@
 #include "Ph2.h"
 #include "Ph3.h"
 
+namespace kirvan {
+
 namespace {
 
 int wordsForBits(int n) {
@@ -48,3 +50,5 @@ PhaseFour::PhaseFour()
 }
 
 PhaseFour::~PhaseFour() = default;
+
+} // namespace kirvan

@@ -14,6 +14,8 @@
 #include "Ph5.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 namespace {
 
 bool windowOpen() {
@@ -304,3 +306,5 @@ void PhaseFour::run() {
     }
   }
 }
+
+} // namespace kirvan

@@ -17,6 +17,8 @@
 #include "cmdLine.h"
 #include "msiRT.h"
 
+namespace kirvan {
+
 PhaseFive *phaseFive = nullptr;
 
 namespace {
@@ -126,3 +128,5 @@ void PhaseFive::drawPanes() {
     if (phaseTwo->drawDynamic[c] != nullptr && isShown(c))
       phaseTwo->drawDynamic[c](c);
 }
+
+} // namespace kirvan

@@ -3,6 +3,8 @@
 
 #include "Ph3.h"
 
+namespace kirvan {
+
 SignalValue complement(SignalValue sv) {
   switch (sv) {
   case ZERO:
@@ -67,3 +69,5 @@ void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
   for (int i = 0; i < numberOfSignals; i++)
     sigVals[i] = unpackedLevel[(packed32BitFileWordStart[i / 16] >> (2 * (i % 16))) & 3];
 }
+
+} // namespace kirvan

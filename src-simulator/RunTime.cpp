@@ -12,6 +12,8 @@
 
 #include "Ph4.h"
 
+namespace kirvan {
+
 int done = 0;
 int reStart = 0;
 int haltFlag = 0;
@@ -47,3 +49,5 @@ void bufferConsole() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     signal(s, flushAndDie);
 }
+
+} // namespace kirvan

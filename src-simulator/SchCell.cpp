@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+namespace kirvan {
+
 namespace {
 
 const int cellFieldLength = 2;  // "3c"
@@ -232,3 +234,5 @@ void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &
       node = findChild(node, f);
   }
 }
+
+} // namespace kirvan

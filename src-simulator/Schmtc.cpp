@@ -5,6 +5,8 @@
 
 #include "Ph1.h"
 
+namespace kirvan {
+
 SD::SD(const char *pos, const char *thisDecal)
     : graphicLevel(1), graphicPosition(joinTexts({pos})), decal(duplicateText(thisDecal)) {}
 
@@ -41,3 +43,5 @@ SD &SD::operator=(const SD &sd) {
   decal = duplicateText(sd.decal);
   return *this;
 }
+
+} // namespace kirvan

@@ -19,6 +19,8 @@
 #include "Sim.h"
 #include "ssiPh1.h"
 
+namespace kirvan {
+
 namespace {
 
 char unnamedText[] = "UnNamed";
@@ -272,3 +274,5 @@ void SignalList::print() {
 // hold serial numbers 0 and 1 even when a circuit declares signals statically.
 __attribute__((init_priority(101))) const Signal Zero(1, 0u, "Zero");
 __attribute__((init_priority(101))) const Signal One(1, 1u, "One");
+
+} // namespace kirvan

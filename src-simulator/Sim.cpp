@@ -16,6 +16,8 @@
 #include "Vectors.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 PhaseTwo *phaseTwo = nullptr;
 PhaseThree *phaseThree = nullptr;
 PhaseFour *phaseFour = nullptr;
@@ -60,3 +62,5 @@ void Sim(int argc, char **argv, void (*build)()) {
   if (vectorStatus)
     exit(vectorStatus);
 }
+
+} // namespace kirvan

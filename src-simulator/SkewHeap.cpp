@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace kirvan {
+
 namespace {
 const long firstBlockRoom = 64;
 // Node numbers are 32 bits wide.
@@ -232,3 +234,5 @@ void SkewHeap::traverse(Event *p) {
   traverse(p->rptr);
   std::cerr << " up";
 }
+
+} // namespace kirvan

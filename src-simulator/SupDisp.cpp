@@ -4,6 +4,8 @@
 #include "Ph3.h"
 #include "Ph5.h"
 
+namespace kirvan {
+
 namespace {
 const float superProbeShrink = 0.66f;
 }
@@ -15,3 +17,5 @@ void PhaseFive::displaySuperProbes() {
     drawPane(p->x, p->y, p->w, p->h, phaseThree->currentSignals[p->signalIndex], true,
              superProbeShrink);
 }
+
+} // namespace kirvan

@@ -2,6 +2,8 @@
 // The list runs from the most recently added probe to the oldest.
 #include "SupProbe.h"
 
+namespace kirvan {
+
 SuperProbeList::SuperProbeList() : start(nullptr) {}
 
 SuperProbeList::~SuperProbeList() {
@@ -19,3 +21,5 @@ void SuperProbeList::clear() {
     start = next;
   }
 }
+
+} // namespace kirvan

@@ -4,6 +4,8 @@
 
 #include "Ph1.h"
 
+namespace kirvan {
+
 void SwitchNode::print() {}
 
 SwitchList::SwitchList() : numberOfSwitches(0), start(nullptr), end(nullptr) {}
@@ -34,3 +36,5 @@ void SwitchList::print() {
   for (SwitchNode *node = start; node; node = node->ptr)
     node->print();
 }
+
+} // namespace kirvan

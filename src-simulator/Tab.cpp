@@ -2,6 +2,8 @@
 // recently registered tab to the oldest.
 #include "Tab.h"
 
+namespace kirvan {
+
 TabList::TabList() : start(nullptr) {}
 
 TabList::~TabList() {
@@ -19,3 +21,5 @@ void TabList::clear() {
     start = next;
   }
 }
+
+} // namespace kirvan

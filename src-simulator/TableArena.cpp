@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sys/mman.h>
 
+namespace kirvan {
+
 namespace {
 
 const size_t tableAlignment = 64;        // a table starts on a cache line
@@ -79,3 +81,5 @@ void *TableArena::carve(size_t bytes) {
   used += bytes;
   return table;
 }
+
+} // namespace kirvan

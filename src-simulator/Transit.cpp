@@ -11,6 +11,8 @@
 #include "Ph3.h"
 #include "Ph4.h"
 
+namespace kirvan {
+
 namespace {
 
 enum When { none, quick, lazy };
@@ -149,3 +151,5 @@ void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValu
   }
   signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
 }
+
+} // namespace kirvan

@@ -23,6 +23,8 @@
 #include "cmdLine.h"
 #include "iconData.h"
 
+namespace kirvan {
+
 namespace {
 
 FILE *vcd = nullptr;
@@ -273,3 +275,5 @@ void finishVcd() {
   else if (!written)
     std::cerr << "-w " << vcdPath << ": " << strerror(errno) << "\n";
 }
+
+} // namespace kirvan

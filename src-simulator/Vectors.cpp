@@ -17,6 +17,8 @@
 #include "cmdLine.h"
 #include "ssiRT.h"
 
+namespace kirvan {
+
 namespace {
 
 std::string fileText;
@@ -365,3 +367,5 @@ int reportVectors() {
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed > 0 ? 1 : 0;
 }
+
+} // namespace kirvan

@@ -15,6 +15,8 @@
 #include "Ph4.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 namespace {
 
 GC gc_ONE, gc_ZERO, gc_UNINITIALIZED, gc_XXX, gc_HIZ, gc_BOLD;
@@ -344,3 +346,5 @@ void Windex::drawTimeAndQueue(unsigned long t, int q, int s) {
   long long y = viewYs + (static_cast<long long>(viewYe) - viewYs) / 32;
   drawText(static_cast<int>(x), static_cast<int>(y), line);
 }
+
+} // namespace kirvan

@@ -13,6 +13,8 @@
 #include "Ph5.h"
 #include "Window.h"
 
+namespace kirvan {
+
 int Windex::cursor_shape[10] = {XC_arrow,
                                 XC_fleur,
                                 XC_top_left_corner,
@@ -264,3 +266,5 @@ void Windex::buttonPoint(int x, int y) {
   if (display)
     XDrawString(display, window, gc, x, y, "X", 1);
 }
+
+} // namespace kirvan

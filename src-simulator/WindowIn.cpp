@@ -7,6 +7,8 @@
 #include "Ph2.h"
 #include "Ph5.h"
 
+namespace kirvan {
+
 namespace {
 
 // Region of the sub-window picked by the last button-1 press (0: none) and
@@ -148,3 +150,5 @@ int anyWindowEvents() {
   phaseFive->windexPointer->checkEvent(eventType, keyChar);
   return dispatchWindowEvent(eventType, keyChar);
 }
+
+} // namespace kirvan

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <new>
 
+namespace kirvan {
+
 int visibleFlag = 1;
 
 namespace {
@@ -90,3 +92,5 @@ void addStandardComponent(void (*evaluate)(int), const int *iconArray, const cha
                        nullptr, 0, 0, decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0,
                        0, 0);
 }
+
+} // namespace kirvan

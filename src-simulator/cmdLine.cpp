@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace kirvan {
+
 int red_fg = 0, green_fg = 0, blue_fg = 0;
 int red_bg = 0, green_bg = 0, blue_bg = 0;
 int red_sw = 0, green_sw = 0, blue_sw = 0;
@@ -222,3 +224,5 @@ void commandLine(int gargc, char **gargv) {
     if (!applyOption(gargc, gargv, option))
       return;
 }
+
+} // namespace kirvan

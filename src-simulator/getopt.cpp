@@ -5,6 +5,8 @@
 
 #include "cmdLine.h"
 
+namespace kirvan {
+
 int opterr = 1;
 int optind = 1;
 int optopt = 0;
@@ -65,3 +67,5 @@ int getopt(int nargc, char **nargv, char *ostr) {
   optind++;
   return optopt;
 }
+
+} // namespace kirvan

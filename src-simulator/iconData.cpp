@@ -7,6 +7,8 @@
 // part share its text.
 #include "iconData.h"
 
+namespace kirvan {
+
 // Bodies, each one closed outline.
 #define AND_BODY 0, 0, 667, 0, 1000, 333, 1000, 667, 667, 1000, 0, 1000, 0, 0
 #define NAND_BODY 0, 0, 600, 0, 900, 333, 900, 667, 600, 1000, 0, 1000, 0, 0
@@ -52,3 +54,5 @@ const int tsbIcon[] = {2, 4, 5, TSB_BODY, TOP_LEFT_DOT};
 const int rectIcon[] = {BOX_WITH_SHADOW};
 // Probes keep a table of their own, drawn like the box.
 const int circleIcon[] = {BOX_WITH_SHADOW};
+
+} // namespace kirvan

@@ -34,7 +34,7 @@ void printLegend() {
 } // namespace
 
 int main(int argc, char **argv) {
-  bufferConsole();
+  kirvan::bufferConsole();
   printLegend();
   Sim(argc, argv, simnet);
   return 0;

@@ -15,6 +15,8 @@
 #include "iconData.h"
 #include "msiRT.h"
 
+namespace kirvan {
+
 namespace {
 
 struct Length {
@@ -174,3 +176,5 @@ void HexOut(const SD &sd, const Signals &control, const Signals &data) {
                 " should be 2.");
   registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
 }
+
+} // namespace kirvan

@@ -20,6 +20,8 @@
 #include "Ph4.h"
 #include "RTSigSup.h"
 
+namespace kirvan {
+
 namespace {
 
 SignalValue dataIn(int c, int i) {
@@ -497,3 +499,5 @@ void hexOut(int c) {
   }
   std::cerr << std::dec;
 }
+
+} // namespace kirvan

@@ -18,6 +18,8 @@
 #include "iconData.h"
 #include "ssiRT.h"
 
+namespace kirvan {
+
 namespace {
 
 struct Length {
@@ -339,3 +341,5 @@ void Module(const SD &sd, const Signals &in, const Signal &out) {
 void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out) {
   addModule(sd, tag ? tag : "Module", in, out);
 }
+
+} // namespace kirvan

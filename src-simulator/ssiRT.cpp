@@ -19,6 +19,8 @@
 #include "RTSigSup.h"
 #include "cmdLine.h"
 
+namespace kirvan {
+
 namespace {
 
 const float paneShrinkFactor = 0.25f;
@@ -284,3 +286,5 @@ void stop(int c) {
   if (level(phaseTwo->dataInputs[c][0]) == ONE)
     done = 1;
 }
+
+} // namespace kirvan

@@ -15,6 +15,8 @@
 #include "addStCmp.h"
 #include "cmdLine.h"
 
+using namespace kirvan;
+
 namespace {
 
 std::vector<int> triggered; // components whose key callback ran, in order

@@ -13,9 +13,13 @@
 #include "cmdLine.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
+namespace kirvan {
 bool operator==(const ScriptedKey &a, const ScriptedKey &b) {
   return a.time == b.time && a.eventType == b.eventType && a.keyChar == b.keyChar;
 }
+} // namespace kirvan
 
 namespace {
 

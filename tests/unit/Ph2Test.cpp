@@ -12,6 +12,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 
+using namespace kirvan;
+
 namespace {
 
 void evaluate(int) {}

@@ -11,6 +11,8 @@
 #include "addStCmp.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
 namespace {
 
 void noop(int) {}

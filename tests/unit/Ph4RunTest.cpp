@@ -14,6 +14,8 @@
 #include "addStCmp.h"
 #include "cmdLine.h"
 
+using namespace kirvan;
+
 namespace {
 
 std::vector<std::pair<unsigned long, int>> evaluations; // (time, component)

@@ -6,6 +6,8 @@
 #include "RTSigSup.h"
 #include "TestNetlist.h"
 
+using namespace kirvan;
+
 namespace {
 
 TEST(Complement, SwapsPairsAndKeepsHiz) {

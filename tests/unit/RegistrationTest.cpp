@@ -9,6 +9,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 
+using namespace kirvan;
+
 namespace {
 
 // Each test collects into a netlist of its own.

@@ -8,6 +8,8 @@
 
 #include "SchCell.h"
 
+using namespace kirvan;
+
 namespace {
 
 struct Rect {

@@ -5,6 +5,8 @@
 
 #include "Schmtc.h"
 
+using namespace kirvan;
+
 namespace {
 
 std::string textOf(const char *text) {

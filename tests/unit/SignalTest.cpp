@@ -12,6 +12,8 @@
 #include "TestNetlist.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
 namespace {
 
 class SignalTest : public OwnCollectionTest {};

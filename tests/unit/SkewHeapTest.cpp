@@ -5,6 +5,8 @@
 
 #include "SkewHeap.h"
 
+using namespace kirvan;
+
 namespace {
 
 // Events carry their name in the serial-number field.

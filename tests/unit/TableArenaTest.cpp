@@ -6,6 +6,8 @@
 
 #include "TableArena.h"
 
+using namespace kirvan;
+
 namespace {
 
 struct ArenaCase {

@@ -11,6 +11,8 @@
 #include "Ph5.h"
 #include "cmdLine.h"
 
+using namespace kirvan;
+
 int lastFatalDiagnosticCount = 0;
 
 namespace {

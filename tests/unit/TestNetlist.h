@@ -11,6 +11,8 @@
 #include "Ph1.h"
 #include "Signal.h"
 
+using namespace kirvan;
+
 // Builds the netlist with `build`, then runs tables, connectivity check,
 // activation lists, the engine and a display-less fifth phase, as the driver
 // does, and puts the engine at time zero (runInitialize). Standard error of

@@ -11,6 +11,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 
+using namespace kirvan;
+
 namespace {
 
 struct Queued {

@@ -15,6 +15,8 @@
 #include "cmdLine.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
 namespace {
 
 std::string fileText(const std::string &path) {

@@ -13,6 +13,8 @@
 #include "cmdLine.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
 namespace {
 
 // Switch a (label a), switch b labelled bee, switch c labelled both, a

@@ -13,6 +13,8 @@
 #include "addStCmp.h"
 #include "cmdLine.h"
 
+using namespace kirvan;
+
 namespace {
 
 TEST(KeySymbol, FunctionKeysAndTheCursorBlockHaveTypesOfTheirOwn) {

@@ -6,6 +6,8 @@
 
 #include "iconData.h"
 
+using namespace kirvan;
+
 namespace {
 
 // One polyline: "x,y x,y ...".

@@ -13,6 +13,8 @@
 #include "msiPh1.h"
 #include "msiRT.h"
 
+using namespace kirvan;
+
 namespace {
 
 std::vector<int> serials(const Signal &s) {

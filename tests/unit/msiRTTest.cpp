@@ -19,6 +19,8 @@
 #include "msiPh1.h"
 #include "msiRT.h"
 
+using namespace kirvan;
+
 namespace {
 
 SignalValue levelFromChar(char ch) {

@@ -14,6 +14,8 @@
 #include "ssiPh1.h"
 #include "ssiRT.h"
 
+using namespace kirvan;
+
 extern int lastFatalDiagnosticCount; // the count of the last netlist built
 
 namespace {

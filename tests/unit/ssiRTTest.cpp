@@ -17,6 +17,8 @@
 #include "ssiPh1.h"
 #include "ssiRT.h"
 
+using namespace kirvan;
+
 namespace {
 
 const char *name(SignalValue v) {

@@ -16,6 +16,9 @@
 
 namespace {
 
+using kirvan::Event;
+using kirvan::signalChange;
+
 // Integer parameters: pairs of an event time and a level.
 void waveform(int c) {
   if (phaseTwo->state[c])
