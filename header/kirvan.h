@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Everything a circuit program uses, in one include: signals and their
 // operators, schematic designations, the component functions, and what a
 // circuit needs to register components of its own (addStandardComponent,

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A user's circuit built against the installed library: an inverter driven by
 // a switch, traced by a probe. Built once with the headers one by one and
 // once, with KIRVAN_UMBRELLA defined, through the umbrella header.

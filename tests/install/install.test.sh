@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Installs the library into a scratch prefix and builds a user's circuit
 # against it with pkg-config (the headers one by one, and the umbrella
 # header) and with find_package; every program must trace the same headless
