@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "Diagnostics.h"
+
 namespace kirvan {
 
 PhaseOne *phaseOne = nullptr;
@@ -16,6 +18,7 @@ PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
 PhaseOne::~PhaseOne() {
   if (fatalDiagnosticCount > 0) {
     std::cerr << fatalDiagnosticCount << " Fatal Diagnostic(s)--Can't Continue.\n";
+    reportFirstCountedError(fatalDiagnosticCount);
     exit(1);
   }
 }

@@ -203,16 +203,31 @@ void enterSchematicCell(SchematicCell *root, const char *s) {
   SchematicCell *current = root;
   for (int k = 0; k < fields.nr; ++k) {
     const char *field = fields.ptr[k];
-    if (!isWellFormedField(field, std::strlen(field))) {
-      std::cerr << "Bad schematic cell designation: " << s << "\n";
-      break;
-    }
+    if (!isWellFormedField(field, std::strlen(field)))
+      break; // reported with its component when it was registered
     updateLevelHeading(current, field);
     const char *next = k + 1 < fields.nr ? fields.ptr[k + 1] : nullptr;
     if (next != nullptr && isWellFormedField(next, std::strlen(next)))
       getSubCell(current, field, next, current);
   }
   releaseBreakOut(fields);
+}
+
+std::string positionProblem(const char *s) {
+  if (*s == '\0')
+    return "the position is empty";
+  for (const char *field = s;; field += fieldLength(field) + 1) {
+    const int length = fieldLength(field);
+    const std::string text(field, length);
+    if (length == 0)
+      return "it has an empty field";
+    if (length != cellFieldLength && length != rangeFieldLength)
+      return "\"" + text + "\" is " + std::to_string(length) + " characters long";
+    if (!isWellFormedField(field, length))
+      return "\"" + text + "\" ends before it starts";
+    if (field[length] == '\0')
+      return "";
+  }
 }
 
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h) {
