@@ -75,10 +75,11 @@ void warning(const std::string &message, const Finding &finding) {
 void reportFirstCountedError(int count) {
   if (!haveFirstCounted)
     return;
+  const std::string which = count == 1 ? std::string("the only error")
+                                       : "the first of " + std::to_string(count) + " errors";
   write("", "error",
         {firstCounted.place, "build stopped", firstCounted.position,
-         "the first of " + std::to_string(count) +
-             " errors; the circuit runs once all of them are fixed"});
+         which + "; the circuit runs once " + (count == 1 ? "it is" : "all are") + " fixed"});
 }
 
 CircuitCall::CircuitCall(const SourcePlace &place) {

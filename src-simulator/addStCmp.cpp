@@ -44,8 +44,9 @@ void checkPosition(const SD &sd, const char *decal) {
   lastPlace = sd.where;
   warning(std::string("Bad schematic cell designation: ") + positionOf(sd),
           {sd.where, "bad position", positionOf(sd),
-           std::string(decal) + ": a position is a cell such as \"3c\" (row, column) or a range " +
-               "such as \"2b-5b\", nested ones joined by \".\"; " + problem});
+           std::string("a position is a cell such as \"3c\" (row, column) or a range such as ") +
+               "\"2b-5b\", nested ones joined by \".\"; " + problem + " (component labelled " +
+               decal + ")"});
 }
 
 // A copy of the first count values in the component list's storage, or null
