@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The component list collected while the netlist is built.
 #ifndef KIRVAN_COMPLIST_H
 #define KIRVAN_COMPLIST_H

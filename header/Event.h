@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A pending signal change, as the event queue takes and gives it.
 #ifndef KIRVAN_EVENT_H
 #define KIRVAN_EVENT_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Input dispatch: window events, function keys and cursor keys.
 //
 // Windex::checkEvent turns one X event into an event type and a key char;

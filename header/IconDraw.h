@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Drawing one component: icon, label, leads and tabs.
 #ifndef KIRVAN_ICONDRAW_H
 #define KIRVAN_ICONDRAW_H

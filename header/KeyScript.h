@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key presses (option -k): a script of "<time>:<key>" entries, each
 // dispatched exactly as the same key pressed in the window, with or without a
 // window. A key of time t is dispatched once every event of earlier times has

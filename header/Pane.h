@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Panes: small boxes showing a signal's level, coloured (probes) or patterned
 // (switches, clocks).
 #ifndef KIRVAN_PANE_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase one: the netlist as it is collected while the circuit's builder runs.
 #ifndef KIRVAN_PH1_H
 #define KIRVAN_PH1_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase two: the collected netlist flattened into tables. Per-component tables
 // are indexed by component index, per-signal tables by serial number.
 #ifndef KIRVAN_PH2_H

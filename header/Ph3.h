@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase three: run-time signal levels, scheduling state and activation lists.
 #ifndef KIRVAN_PH3_H
 #define KIRVAN_PH3_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase four: simulation time, the event queue, the transition scheduler and
 // the run loop.
 //

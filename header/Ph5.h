@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase five: the schematic picture, its display settings and the window.
 #ifndef KIRVAN_PH5_H
 #define KIRVAN_PH5_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Helpers for component evaluators: complement, signal groups read as numbers,
 // and the packed two-bits-per-signal form.
 #ifndef KIRVAN_RTSIGSUP_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The schematic cell tree: position strings turned into grids of cells and
 // rectangles in world coordinates.
 //

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: where a component sits on the schematic.
 #ifndef KIRVAN_SCHMTC_H
 #define KIRVAN_SCHMTC_H

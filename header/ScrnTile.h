@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A component's rectangle on the schematic, in world units.
 #ifndef KIRVAN_SCRNTILE_H
 #define KIRVAN_SCRNTILE_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Block-evaluator pointer types, stored with every component and never called.
 #ifndef KIRVAN_SECEVTYP_H
 #define KIRVAN_SECEVTYP_H

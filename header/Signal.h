@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: the five logic levels, signal handles and the netlist's signal list.
 #ifndef KIRVAN_SIGNAL_H
 #define KIRVAN_SIGNAL_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The simulation driver, for circuit programs.
 #ifndef KIRVAN_SIM_H
 #define KIRVAN_SIM_H

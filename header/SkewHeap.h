@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue: a skew heap of events.
 //
 // The order of events with equal times is part of the simulator's behaviour:

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: tab boxes filled with the colour of their signal's level.
 #ifndef KIRVAN_SUPPROBE_H
 #define KIRVAN_SUPPROBE_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The keyboard switch list collected while the netlist is built.
 #ifndef KIRVAN_SWLIST_H
 #define KIRVAN_SWLIST_H

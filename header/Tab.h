@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Lead ends registered while icons are drawn, paired by signal into lines.
 #ifndef KIRVAN_TAB_H
 #define KIRVAN_TAB_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Memory for the large run-time tables of a circuit.
 //
 // The tables of one phase are carved from one zeroed block. A block of a few

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run as an IEEE 1364 Value Change Dump (option -w).
 //
 // One scope per Module instance, named by its decal and nested as the

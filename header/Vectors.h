@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors (option -v): apply rows of switch levels, let the circuit
 // settle, and check the probes.
 //

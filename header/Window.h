@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window. All drawing primitives take world coordinates (a square
 // of 0 to 16777215 on both axes, y downwards) and scale them through the view.
 // Without a display every operation does nothing.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The one entry through which every component kind registers a component.
 #ifndef KIRVAN_ADDSTCMP_H
 #define KIRVAN_ADDSTCMP_H

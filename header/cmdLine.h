@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Command-line settings and the system's own option parser.
 #ifndef KIRVAN_CMDLINE_H
 #define KIRVAN_CMDLINE_H

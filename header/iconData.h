@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Component pictures: polylines in a 1000 x 1000 icon space.
 // Format: number of parts P, the P vertex counts, then every part's x, y pairs.
 #ifndef KIRVAN_ICONDATA_H

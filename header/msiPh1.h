@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Medium-scale blocks for circuits: arithmetic and selection, storage, console
 // output.
 #ifndef KIRVAN_MSIPH1_H

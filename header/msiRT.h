@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the medium-scale blocks. Their delays are quick time
 // 13 and lazy time 17.
 #ifndef KIRVAN_MSIRT_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small-scale components for circuits: gates, probes, switches, clock, stop,
 // modules.
 #ifndef KIRVAN_SSIPH1_H

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components. Their delays are quick
 // time 7 and lazy time 10.
 #ifndef KIRVAN_SSIRT_H

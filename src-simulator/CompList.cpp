@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The component list: every registered component, in registration order, which
 // is also the order of the component indices.
 #include "CompList.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Event dump for debugging.
 #include "Event.h"
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Drawing one component inside its tile: the icon's polylines scaled into the
 // body, the label above the body, and one lead with a tab per input (left)
 // and per output (right). Every drawn tab is registered for the connecting

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key presses of option -k.
 //
 // The script is parsed once at start-up into a table of keys in time order;

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Panes: small boxes centred in a rectangle that show a signal's level.
 // Coloured panes (probes) are filled with the level's colour and outlined;
 // pattern panes (switches, pulsers, clocks) use the foreground colour only.

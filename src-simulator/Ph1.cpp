@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase one: the collecting object of the build, and the owned texts that the
 // netlist, handles and designations keep.
 #include "Ph1.h"

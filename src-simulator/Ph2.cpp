@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase two: the collected lists become flat tables.
 //
 // Every component's pins and integer parameters live in one pool of ints, and

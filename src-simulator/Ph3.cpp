@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase three: per-signal run-time arrays, the connectivity check and the
 // activation lists.
 //

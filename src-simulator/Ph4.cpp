@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase four's lifetime: the engine object with its activation bookkeeping.
 #include "Ph4.h"
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run loop.
 //
 // A pass evaluates the activated components in increasing index order, then

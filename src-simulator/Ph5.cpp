@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase five: the schematic picture. It tiles the components once, draws the
 // icons and panes that the current level of detail shows, and joins output
 // tabs to input tabs of the same signal with straight lines.

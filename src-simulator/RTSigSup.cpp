@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Helpers for component evaluators.
 #include "RTSigSup.h"
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run control shared by the run loop, the input callbacks and the evaluators,
 // and the console's buffering.
 //

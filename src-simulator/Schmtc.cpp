@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: a component's nesting level, its cell address and
 // an optional label. A nested designation extends its parent's address with
 // "." and appends its decal to the parent's.

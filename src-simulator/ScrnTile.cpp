@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A component's rectangle on the schematic; the tiling writes it once.
 #include "ScrnTile.h"
 

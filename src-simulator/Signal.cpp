@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: declaring new signals into the netlist, the handle operators that
 // build vectors over existing signals, and the netlist's signal list.
 //

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The simulation driver: the fixed sequence of phases from the command line to
 // the teardown. Each phase reports and stops on its own terms.
 #include "Sim.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue.
 //
 // merge is the classic top-down skew-heap merge, written as a loop that fills

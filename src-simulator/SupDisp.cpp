@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: every tab box of the first drawing, filled with the colour of
 // its signal's present level.
 #include "Pane.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: the tab boxes of the first drawing, kept for the whole run.
 // The list runs from the most recently added probe to the oldest.
 #include "SupProbe.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The keyboard switch list: one entry per key-operated output bit, each naming
 // the component that the key operates.
 #include "SwList.h"

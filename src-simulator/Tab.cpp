@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Lead ends registered while icons are drawn. The list runs from the most
 // recently registered tab to the oldest.
 #include "Tab.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Zeroed blocks for run-time tables, in huge pages where the block is large.
 #include "TableArena.h"
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The timing model: requests for a new level become one or two events.
 //
 // A change between ZERO and ONE passes through XXX at the quick time and takes

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The value change dump of option -w.
 //
 // Declarations are written once the tables exist, the initial values when the

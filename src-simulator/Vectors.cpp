@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors of option -v: the file is parsed into a table of columns and
 // levels before the run; during the run a small state machine walks the rows:
 // settle, judge, apply the next row.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window: opening the display, colours, graphics contexts, the
 // window itself, and the drawing primitives. Every primitive takes world
 // coordinates and scales them through the view (the world rectangle stretched

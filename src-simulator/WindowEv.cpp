@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event side of the window and its navigation aid, the sub-window: a
 // world rectangle drawn as a dashed outline in exclusive-or mode, so that
 // drawing it twice erases it. Button 1 drags it (the region under the pointer

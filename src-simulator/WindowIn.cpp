@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Window input: printable keys trigger the component bound to them, control
 // keys map to function-key actions, and the mouse picks, drags and zooms the
 // sub-window (sub-window mode) or zooms between two points (two-point mode).

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration: the one entry through which every component kind records a
 // component, with copies of everything it was given, in phaseOne.
 #include "addStCmp.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Command-line settings: every option is parsed once, before the build, into
 // the globals that the run loop, the window and the display read later.
 // Options apply in the order given; a later one overrides an earlier one of

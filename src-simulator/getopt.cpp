@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The system's own option parser. Options come before the other words; a word
 // may hold several options without arguments (-Et) or one option with its
 // argument (-T100); "--" ends the options and is consumed.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The icon tables: one constant polyline table per kind of symbol.
 //
 // Each table is the number of parts P, the P vertex counts, then the x, y

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The program entry of every circuit program: the key legend, then the driver.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Medium-scale blocks: the functions a circuit calls to place adders,
 // incrementers, counters, clock gates, multiplexers, decoders, encoders,
 // flip-flops, registers and console output blocks.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the medium-scale blocks: arithmetic and selection,
 // storage, console output.
 //

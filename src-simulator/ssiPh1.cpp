@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small-scale components: the functions a circuit calls to place gates,
 // probes, spacers, switches, pulsers, power-on, clocks, stops and modules.
 //

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components: gate evaluators, probe
 // panes and console lines, stimulus, clock and stop.
 //

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key scripts: the grammar and its messages, and the moment each key is
 // dispatched in a headless run.
 #include <gtest/gtest.h>

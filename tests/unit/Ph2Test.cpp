@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The flat tables built from the collected netlist.
 #include <algorithm>
 #include <gtest/gtest.h>

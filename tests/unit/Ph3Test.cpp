@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Connectivity warnings and activation lists of small netlists.
 #include <gtest/gtest.h>
 #include <string>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Evaluator helpers: complement, signal groups as numbers, the packed form.
 #include <gtest/gtest.h>
 #include <vector>

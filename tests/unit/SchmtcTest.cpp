@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: nesting joins the positions with "." and the decals
 // directly; every designation owns its texts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: declaring vectors registers numbered, named signals; the operators
 // build handles over existing signals and register nothing.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Zeroed, aligned tables carved from one block, small or mapped.
 #include <gtest/gtest.h>
 

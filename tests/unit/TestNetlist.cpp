@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small netlists for unit tests, built through the real registration path.
 #include "TestNetlist.h"
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors: the file format and its messages, column names, and the
 // judgement of rows in a headless run.
 #include <gtest/gtest.h>

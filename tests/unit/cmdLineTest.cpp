@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The command line, run on argument vectors: each case lists the settings
 // that differ from their defaults afterwards, and what was reported.
 #include <cstring>

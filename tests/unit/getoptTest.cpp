@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The option parser, driven with argument vectors: what each call returns,
 // its argument, where the parser stands afterwards, and what it reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The icon tables, read back part by part against the symbols they draw.
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration of the small-scale components: what each constructor puts in
 // the tables, in which order, and its width errors.
 #include <functional>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components: five-valued gate tables,
 // the tri-state buffer, switches, pulsers, power-on, clock, stop and probes.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A counter whose clock falls while its count is still settling after a
 // clear: it reports the count in transition, ignores the clock until it is
 // cleared again, and then counts. The edges come closer together than a

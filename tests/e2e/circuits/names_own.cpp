@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A circuit whose own globals carry names the library uses inside: they are
 // the circuit's, and the library's run control is not disturbed by them.
 #include <iostream>
