@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Build-time diagnostics: where the circuit made each component, designation
 // and signal, and the one way every build-time finding is reported.
 //

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Build-time diagnostics: the places of components and signals, and the
 // writing and counting of findings.
 #include "Diagnostics.h"

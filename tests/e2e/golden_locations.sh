@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Checks that the golden files differ from those of an earlier revision only
 # by added location lines ("<file>:<line>: error: ..." or "warning:"), as
 # when build-time diagnostics gained them. Cases new since then are skipped.

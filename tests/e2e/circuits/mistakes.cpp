@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Students' mistakes, one per value of run-time flag 0 (-u 0 <n>), each as a
 // student would write it; tests/e2e/mistakes.test.sh holds what each reports.
 #include "Sim.h"
