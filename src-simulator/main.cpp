@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "Sim.h"
 
 namespace {
@@ -35,6 +36,7 @@ void printLegend() {
 
 int main(int argc, char **argv) {
   bufferConsole();
+  watchRun();
   printLegend();
   Sim(argc, argv, simnet);
   return 0;
