@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Watching the run for what must end it and for whether it failed: a
 // termination signal, a run that makes no progress, time past the latest a
 // run may reach, the loss of the X display, and write errors. The exit
@@ -7,6 +8,8 @@
 #define KIRVAN_RUNWATCH_H
 
 #include <string>
+
+namespace kirvan {
 
 // No run goes past this time: -k times and settle times beyond it are
 // refused, and a run that an event takes further ends with a message.
@@ -49,5 +52,7 @@ extern unsigned long numberOfWaits;
 // Outside text (from a file or the command line) as a message shows it:
 // control bytes as \xNN.
 std::string printable(const std::string &text);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run as an IEEE 1364 Value Change Dump (option -w).
 //
 // One scope per Module instance, named by its decal and nested as the
@@ -10,6 +11,8 @@
 #define KIRVAN_VCD_H
 
 #include <string>
+
+namespace kirvan {
 
 // Opens the dump of -w for writing, before the build. A file that cannot be
 // written, a folder, the file of -v and the program itself are refused with a
@@ -37,5 +40,7 @@ void abandonVcd();
 
 // A name as the dump writes it: printable, without blanks, not a keyword.
 std::string dumpName(const char *text);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run loop.
 //
 // A pass evaluates the activated components in increasing index order, then
@@ -14,6 +15,8 @@
 #include "Ph5.h"
 #include "RunWatch.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -306,3 +309,5 @@ void PhaseFour::run() {
     }
   }
 }
+
+} // namespace kirvan

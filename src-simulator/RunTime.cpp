@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run control shared by the run loop, the input callbacks and the evaluators,
 // and the console's buffering.
 //
@@ -15,6 +16,8 @@
 
 #include "Ph4.h"
 #include "RunWatch.h"
+
+namespace kirvan {
 
 int done = 0;
 int reStart = 0;
@@ -78,3 +81,5 @@ void bufferConsole() {
   if (!isatty(STDOUT_FILENO))
     std::cerr.tie(nullptr);
 }
+
+} // namespace kirvan

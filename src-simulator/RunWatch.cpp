@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Watching the run. The run loop calls watchPass once per pass; it costs a
 // few comparisons and a read of the coarse clock, which needs no system call.
 // Everything that ends a run early ends it through `done` (or, in a window,
@@ -19,6 +20,8 @@
 #include "Ph5.h"
 #include "Vcd.h"
 #include "Vectors.h"
+
+namespace kirvan {
 
 unsigned long numberOfWaits = 0;
 
@@ -217,3 +220,5 @@ std::string printable(const std::string &text) {
   }
   return shown;
 }
+
+} // namespace kirvan

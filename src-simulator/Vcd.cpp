@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The value change dump of option -w.
 //
 // Declarations are written once the tables exist, the initial values when the
@@ -26,6 +27,8 @@
 #include "RunWatch.h"
 #include "cmdLine.h"
 #include "iconData.h"
+
+namespace kirvan {
 
 // A blank or any byte outside printable ASCII would end or garble a name in
 // the dump, and a leading "$" would read as a keyword.
@@ -411,3 +414,5 @@ void abandonVcd() {
   if (temporaryPath[0])
     unlink(temporaryPath);
 }
+
+} // namespace kirvan

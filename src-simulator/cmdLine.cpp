@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Command-line settings: every option is parsed once, before the build, into
 // the globals that the run loop, the window and the display read later.
 // Options apply in the order given; a later one overrides an earlier one of
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "RunWatch.h"
+
+namespace kirvan {
 
 int red_fg = 0, green_fg = 0, blue_fg = 0;
 int red_bg = 0, green_bg = 0, blue_bg = 0;
@@ -251,3 +254,5 @@ void commandLine(int gargc, char **gargv) {
     if (!applyOption(gargc, gargv, option))
       return;
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A clock whose negative parameters become zero delays: time stands still
 // while its output keeps changing.
 #include "Schmtc.h"
