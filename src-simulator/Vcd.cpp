@@ -349,6 +349,7 @@ void openDumpFile(const char *fileName) {
 void placeDump(bool complete) {
   if (!dumpFile.temporary)
     return;
+  complete = complete && !dumpFile.error;
   if (complete && rename(temporaryPath, dumpFile.target.c_str()) != 0)
     dumpFailed(errno);
   if (!complete || dumpFile.error)
