@@ -33,6 +33,23 @@ for sig in INT TERM HUP; do
 done
 expect_equal "no temporary file left" "$(leftovers)" 0
 
+# A second signal ends the program at once: delivered together to a stopped
+# run, the first handled asks for the end and the second ends the program
+# by its signal before another pass. The unfinished dump is removed and the
+# earlier one stays.
+echo "an earlier dump" >"$tmp/twice.vcd"
+start_background "$clock" -X -T 100000000000 -w "$tmp/twice.vcd"
+sleep 0.3
+kill -s STOP "$background_pid"
+kill -s INT "$background_pid"
+kill -s TERM "$background_pid"
+kill -s CONT "$background_pid"
+wait_background
+case $status in 130 | 143) echo "ok: two signals: ended by a signal" ;; *) fail "two signals: status $status" ;; esac
+expect_equal "two signals: ended before another pass" "$(grep -c 'the run ended' "$tmp/err")" 0
+expect_equal "two signals: the earlier dump kept" "$(cat "$tmp/twice.vcd")" "an earlier dump"
+expect_equal "two signals: no temporary file left" "$(leftovers)" 0
+
 # With -v the rows not reached count as failed and the summary is written.
 start_background "$alu" -X -K 0000000 -v "$vectors"
 sleep 1
