@@ -13,6 +13,7 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "RunWatch.h"
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
@@ -55,13 +56,13 @@ void Sim(int argc, char **argv, void (*build)()) {
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
   if (!earlyExitFlag)
     phaseFour->run();
+  finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
-  if (vectorStatus)
-    exit(vectorStatus);
+  endProgram(vectorStatus);
 }
 
 } // namespace kirvan
