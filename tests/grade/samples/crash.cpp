@@ -1,0 +1,6 @@
+// Writes through a null pointer.
+#include "Sim.h"
+
+void simnet() {
+  *static_cast<volatile int *>(nullptr) = 1;
+}

@@ -1,0 +1,8 @@
+// Leaves before the circuit is built.
+#include <cstdlib>
+
+#include "Sim.h"
+
+void simnet() {
+  exit(3);
+}

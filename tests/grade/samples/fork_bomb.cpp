@@ -1,0 +1,10 @@
+// Forks until it may not, then every copy waits.
+#include <unistd.h>
+
+#include "Sim.h"
+
+void simnet() {
+  for (;;)
+    if (fork() < 0)
+      pause();
+}
