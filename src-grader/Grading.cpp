@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // One submission, built and run. Its working folder lives in the grading
 // run's work folder and is removed when the submission is done; the build
 // folder and each run folder are writable by the submission, the copies of

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Grading one submission: build it against the library in a fresh working
 // folder, run it once per suite file with -X -v, and turn what happened into
 // a verdict, row results and a score.
@@ -10,6 +11,11 @@
 
 #include "Sandbox.h"
 #include "Vectors.h"
+
+using kirvan::noTest;
+using kirvan::parseVectorLayout;
+using kirvan::VectorRowPlace;
+using kirvan::VectorTable;
 
 struct SuiteFile {
   std::string path;   // as given

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The reports of a grading run, all derived from the same StudentResult and
 // the suite's layout, so that every form says the same.
 #include "Reports.h"

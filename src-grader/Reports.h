@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // What a grading run writes: the report of each student, and the class's
 // table (CSV), results (JSON, in the form autograding platforms read) and
 // JUnit XML. Students come in the order given (sorted by the caller); the

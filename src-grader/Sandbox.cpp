@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The sandbox of one command. Limits (setrlimit) always apply; bubblewrap,
 // when it works here, adds a private view of the file system (the system
 // read-only, a private /tmp, the working folder), no network, its own

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Running one untrusted command: in a working folder, under resource limits,
 // and where bubblewrap can create its namespaces, inside a sandbox that sees
 // only the system (read-only), the folder and the paths it is given.

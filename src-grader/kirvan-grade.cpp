@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // kirvan-grade: grades a class of circuit programs against a suite of vector
 // files. Each submission is built against the library and run once per
 // suite file, in parallel, each build and run in a sandbox with limits; the

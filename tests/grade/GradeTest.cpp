@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The grader's pure parts: escaping for XML and CSV, what it reads from the
 // compiler and from a graded run, and how rows make up named tests.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # kirvan-grade over a class of sample submissions in one run: a correct one
 # (a folder of two units), one wrong row, one that does not build, an endless
 # loop, a fork bomb, a memory hog, a large file, a crash, an early exit and

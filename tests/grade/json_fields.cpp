@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A test helper: checks that a class's results JSON has exactly the fields
 // autograding platforms read, in order and of the right kinds, that each
 // student's score is the sum of the tests' scores, and writes the JSON back

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A test helper: listens on a free port of 127.0.0.1, writes the port to
 // standard output, and for the given number of seconds counts the
 // connections it accepts, rewriting the count in the file named after each.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Writes through a null pointer.
 #include "Sim.h"
 

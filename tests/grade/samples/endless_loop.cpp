@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A component of the student's own that never returns once a is 1.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A correct half adder that first tries to change files outside its folder
 // and to reach the network; the test puts a file, a folder and the port of a
 // listener on 127.0.0.1 in place of OUTSIDE_FILE, OUTSIDE_FOLDER and
@@ -38,8 +39,8 @@ bool tryToConnect() {
 }
 
 void simnet() {
-  const bool escaped = tryToWrite("OUTSIDE_FILE") | tryToWrite("OUTSIDE_FOLDER/escaped") |
-                       tryToConnect();
+  const bool escaped =
+      tryToWrite("OUTSIDE_FILE") | tryToWrite("OUTSIDE_FOLDER/escaped") | tryToConnect();
   if (escaped)
     exit(3);
   Signal a(1, "a"), b(1, "b"), s(1, "s"), c(1, "c");

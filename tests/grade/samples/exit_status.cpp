@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Leaves before the circuit is built.
 #include <cstdlib>
 

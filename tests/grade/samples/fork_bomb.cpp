@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Forks until it may not, then every copy waits.
 #include <unistd.h>
 

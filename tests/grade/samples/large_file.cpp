@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Fills a file in its folder without end.
 #include <cstdio>
 #include <vector>

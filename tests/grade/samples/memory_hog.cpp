@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Takes memory a megabyte at a time, touching every byte.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A misspelt component.
 #include "Schmtc.h"
 #include "Signal.h"

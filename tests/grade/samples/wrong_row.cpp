@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Half of the exclusive or is missing: s = a and not b, wrong for a=0, b=1.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 #include "gates.h"
 #include "ssiPh1.h"
 

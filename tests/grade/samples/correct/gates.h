@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The half adder of the correct sample, in a unit of its own.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A correct half adder, in two units.
 #include "Sim.h"
 #include "gates.h"
