@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue: a skew heap of events.
 //
 // The pop order of events with equal times follows the merge rule: merge
@@ -20,6 +21,8 @@
 #include "TableArena.h"
 
 #include <vector>
+
+namespace kirvan {
 
 class SkewHeap {
 public:
@@ -88,5 +91,7 @@ private:
   SkewHeap(const SkewHeap &) = delete;
   SkewHeap &operator=(const SkewHeap &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run loop: order of a pass, the stop-time rule, restart, start-up
 // scripts, and the end of a headless run.
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "addStCmp.h"
 #include "cmdLine.h"
 #include "ssiPh1.h"
+
+using namespace kirvan;
 
 namespace {
 
