@@ -12,6 +12,7 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
@@ -53,10 +54,11 @@ void Sim(int argc, char **argv, void (*build)()) {
   if (!earlyExitFlag)
     phaseFour->run();
   const int vectorStatus = reportVectors();
+  const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
-  if (vectorStatus)
-    exit(vectorStatus);
+  if (vectorStatus || svgStatus)
+    exit(vectorStatus ? vectorStatus : svgStatus);
 }
