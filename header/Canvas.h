@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A drawing surface in window pixels: the window's off-screen picture, or an
 // SVG file. The window's primitives scale world coordinates to pixels and cut
 // every primitive to the surface (Clip.h) before it gets here, so a canvas
 // only ever sees coordinates within a pixel of its edges.
 #ifndef KIRVAN_CANVAS_H
 #define KIRVAN_CANVAS_H
+
+namespace kirvan {
 
 // What a primitive is painted with: the window's own two colours or the
 // colour of a signal level.
@@ -36,5 +39,7 @@ public:
 // The colour of an ink as "#rrggbb": the signal colours, and the foreground
 // and background as the options -C and -c choose them.
 const char *inkColour(Ink ink);
+
+} // namespace kirvan
 
 #endif

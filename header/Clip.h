@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Clipping in window pixels. The window scales world coordinates to pixels
 // that may lie far outside it: at a deep zoom beyond the X protocol's 16-bit
 // coordinates, which would wrap and draw in the wrong place. Every primitive
@@ -8,6 +9,8 @@
 #define KIRVAN_CLIP_H
 
 #include <vector>
+
+namespace kirvan {
 
 // The window: pixel columns 0 to width - 1, rows 0 to height - 1.
 struct PixelArea {
@@ -52,5 +55,7 @@ std::vector<PixelPointF> arcOutline(double x, double y, double w, double h, int 
 
 // Cuts a polygon to the window widened by one pixel.
 std::vector<PixelPointF> clipPolygon(const std::vector<PixelPointF> &polygon, PixelArea area);
+
+} // namespace kirvan
 
 #endif

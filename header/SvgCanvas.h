@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The SVG back end of the drawing: the same primitives, in the same window
 // pixels, written as SVG elements. `-s FILE.svg` draws the schematic on it
 // at the end of the run, with or without a display.
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "Canvas.h"
+
+namespace kirvan {
 
 class SvgCanvas : public Canvas {
 public:
@@ -34,5 +37,7 @@ private:
 // writes it to the file. Returns 0, or 1 after a one-line message on
 // standard error when the file cannot be written.
 int writeSchematicSvg(const char *fileName);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window. All drawing primitives take world coordinates (a square
 // of 0 to 16777215 on both axes, y downwards), scale them through the view and
 // cut them to the window. They draw on a canvas: the window's off-screen
@@ -8,6 +9,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+namespace kirvan {
 
 const int worldMax = 16777215; // 0xFFFFFF
 
@@ -141,5 +144,7 @@ private:
 
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);
+
+} // namespace kirvan
 
 #endif

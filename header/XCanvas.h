@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The X back end of the drawing: primitives drawn into a drawable (the
 // window's off-screen picture) with the window's graphics contexts.
 #ifndef KIRVAN_XCANVAS_H
@@ -6,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include "Canvas.h"
+
+namespace kirvan {
 
 class XCanvas : public Canvas {
 public:
@@ -26,5 +29,7 @@ private:
   GC bold;
   GC context(Ink ink) const { return inks[static_cast<int>(ink)]; }
 };
+
+} // namespace kirvan
 
 #endif

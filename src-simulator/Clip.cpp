@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Clipping in window pixels: segments by the Liang-Barsky rule, boxes by
 // intersection, polygons edge by edge (Sutherland-Hodgman), all in double
 // precision against the window widened by one pixel.
@@ -5,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace kirvan {
 
 namespace {
 
@@ -167,3 +170,5 @@ std::vector<PixelPointF> clipPolygon(const std::vector<PixelPointF> &polygon, Pi
   p = clippedBy(p, b, [&](const PixelPointF &q) { return b.y1 - q.y; });
   return p;
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The SVG back end. Each primitive becomes one element in window pixels:
 // fills on whole pixels, thin lines and outlines through pixel centres, so
 // that the picture rendered at its own size lands on the same pixels as the
@@ -16,6 +17,8 @@
 #include "Ph5.h"
 #include "SchCell.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -214,3 +217,5 @@ int writeSchematicSvg(const char *fileName) {
   std::cerr << fileName << ": cannot write the schematic: " << std::strerror(errno) << "\n";
   return 1;
 }
+
+} // namespace kirvan

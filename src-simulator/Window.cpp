@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window: opening the display, colours, graphics contexts and the
 // window itself. The drawing primitives live in WindowDraw.cpp, the off-screen
 // buffers and what is laid over the picture in WindowBuf.cpp, the event side
@@ -12,6 +13,8 @@
 #include "Canvas.h"
 #include "Ph4.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -258,3 +261,5 @@ Windex::~Windex() {
   XDestroyWindow(display, window);
   XCloseDisplay(display);
 }
+
+} // namespace kirvan

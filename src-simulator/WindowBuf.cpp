@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Double buffering and what is laid over the picture. The primitives draw
 // into the off-screen `picture`; they note the pixel box they changed.
 // present() copies the changed box into `frame`, draws there, clipped to the
@@ -16,6 +17,8 @@
 #include "Ph4.h"
 #include "Window.h"
 #include "XCanvas.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -282,3 +285,5 @@ void Windex::showHandCursor(bool hand) {
   cursor = wanted;
   XDefineCursor(display, window, cursor);
 }
+
+} // namespace kirvan

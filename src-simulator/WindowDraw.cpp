@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The window's drawing primitives, scaling and view. Every primitive takes
 // world coordinates, scales them through the view (the world rectangle
 // stretched over the whole window) to pixels, cuts what it draws to the
@@ -14,6 +15,8 @@
 #include "Canvas.h"
 #include "Clip.h"
 #include "Window.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -268,3 +271,5 @@ void Windex::drawTimeAndQueue(unsigned long t, int q, int s) {
   long long y = viewYs + (static_cast<long long>(viewYe) - viewYs) / 32;
   drawText(static_cast<int>(x), static_cast<int>(y), line);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event side of the window and its navigation aid, the sub-window: a
 // world rectangle shown as a dashed outline laid over the picture (see
 // WindowBuf.cpp). Button 1 drags it (the region under the pointer says which
@@ -13,6 +14,8 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "Window.h"
+
+namespace kirvan {
 
 int Windex::cursor_shape[10] = {XC_arrow,
                                 XC_fleur,
@@ -268,3 +271,5 @@ void Windex::buttonPoint(int x, int y) {
   if (display)
     XDrawString(display, window, gc, x, y, "X", 1);
 }
+
+} // namespace kirvan

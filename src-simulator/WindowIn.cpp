@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Window input: printable keys trigger the component bound to them, control
 // keys map to function-key actions, and the mouse picks, drags and zooms the
 // sub-window (sub-window mode) or zooms between two points (two-point mode).
@@ -13,6 +14,8 @@
 #include "Pane.h"
 #include "Ph2.h"
 #include "Ph5.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -238,3 +241,5 @@ int anyWindowEvents() {
   phaseFive->windexPointer->checkEvent(eventType, keyChar);
   return dispatchWindowEvent(eventType, keyChar);
 }
+
+} // namespace kirvan

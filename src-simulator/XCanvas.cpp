@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The X back end: every primitive is one Xlib request on the drawable. The
 // coordinates arrive clipped to the window, well inside the protocol's range.
 #include "XCanvas.h"
 
 #include <cstring>
 #include <vector>
+
+namespace kirvan {
 
 XCanvas::XCanvas(Display *display, Drawable drawable, const GC (&inks)[numberOfInks], GC bold)
     : display(display), drawable(drawable), bold(bold) {
@@ -45,3 +48,5 @@ void XCanvas::text(int x, int y, const char *s) {
   XDrawImageString(display, drawable, context(Ink::foreground), x, y, s,
                    static_cast<int>(std::strlen(s)));
 }
+
+} // namespace kirvan

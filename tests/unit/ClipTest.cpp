@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Clipping in window pixels, and the window's primitives drawing on a canvas
 // that records what reaches it: whatever the view, nothing outside the window
 // and nothing beyond the X protocol's 16-bit range.
@@ -14,6 +15,8 @@
 #include "Ph5.h"
 #include "SvgCanvas.h"
 #include "TestNetlist.h"
+
+using namespace kirvan;
 
 namespace {
 

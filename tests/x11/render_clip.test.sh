@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Nothing is drawn outside the picture at any zoom depth: nested two-point
 # zooms into an empty area of the demonstration leave only the background,
 # however far the schematic's lines lie outside the window (beyond the X
