@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Builds a generated benchmark circuit (BenchNet.h) and reports its checksum.
 //
 // Node i drives net i. All flip-flops share one Clock and one reset pulse from

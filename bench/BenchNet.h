@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A benchmark circuit as the generator writes it: a table of nodes and the
 // nets compared at each rising clock edge. BenchNet.cpp turns it into a
 // netlist (it defines simnet); the generated unit defines benchCircuit.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Benchmark workload generator: builds one seeded gate-level netlist and
 // writes it twice, as a Kirvan circuit table and as structural Verilog with a
 // testbench, so that both simulators run the same circuit for the same span.

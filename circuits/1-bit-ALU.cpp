@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A one-bit arithmetic and logic unit: the select switches 1 (y) and 0 (x)
 // choose the full adder's sum, NOT a, a AND b or a OR b as z; c_out is always
 // the adder's carry. Keys a, b and c toggle the operands and the carry in.

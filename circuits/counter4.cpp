@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A four-bit ripple counter from D flip-flops, clocked by a switch: each
 // press of k that takes clk from 0 to 1 adds one to q. The reset switch r
 // starts at 1, which holds the count at 0; press r once to let it count.

@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The component list collected while the netlist is built.
 #ifndef KIRVAN_COMPLIST_H
 #define KIRVAN_COMPLIST_H
 
 #include "SecEvTyp.h"
 #include "Signal.h"
+
+namespace kirvan {
 
 class ComponentNode {
 public:
@@ -47,5 +50,7 @@ public:
   void add(ComponentNode *newComponent);
   void print();
 };
+
+} // namespace kirvan
 
 #endif

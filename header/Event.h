@@ -1,8 +1,11 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A pending signal change, as the event queue takes and gives it.
 #ifndef KIRVAN_EVENT_H
 #define KIRVAN_EVENT_H
 
 #include "Signal.h"
+
+namespace kirvan {
 
 enum EventType { signalChange = 0 };
 
@@ -26,5 +29,7 @@ public:
   unsigned long getValue() { return time; }
   void printEvent();
 };
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Input dispatch: window events, function keys and cursor keys.
 //
 // Windex::checkEvent turns one X event into an event type and a key char;
@@ -5,6 +6,8 @@
 // window-pixel position packed into the key char.
 #ifndef KIRVAN_FANDCOP_H
 #define KIRVAN_FANDCOP_H
+
+namespace kirvan {
 
 // Event types of checkEvent.
 const int noEvent = 0;            // queue empty, handled inside checkEvent, or of no interest
@@ -47,5 +50,7 @@ int dispatchWindowEvent(int eventType, int keyChar);
 int anyWindowEvents();
 void FunctionKeyOperate(int keyChar);
 void CursorKeyOperate(int keyChar);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key presses (option -k): a script of "<time>:<key>" entries, each
 // dispatched exactly as the same key pressed in the window, with or without a
 // window. A key of time t is dispatched once every event of earlier times has
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+namespace kirvan {
 
 struct ScriptedKey {
   unsigned long time;
@@ -30,5 +33,7 @@ void installKeyScript(const std::vector<ScriptedKey> &keys);
 void dispatchDueKeys();
 // Nonzero while keys remain that the run can still reach.
 int keysPending();
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase one: the netlist as it is collected while the circuit's builder runs.
 #ifndef KIRVAN_PH1_H
 #define KIRVAN_PH1_H
@@ -7,6 +8,8 @@
 #include "CompList.h"
 #include "Signal.h"
 #include "SwList.h"
+
+namespace kirvan {
 
 // The netlist lives here from the first declared signal until the driver has
 // copied it into tables; its lists only grow, in registration order.
@@ -28,5 +31,10 @@ extern PhaseOne *phaseOne;
 // released with delete[].
 char *duplicateText(const char *text);                      // null for a null text
 char *joinTexts(std::initializer_list<const char *> parts); // a null part counts as empty
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseOne;
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase two: the collected netlist flattened into tables. Per-component tables
 // are indexed by component index, per-signal tables by serial number.
 #ifndef KIRVAN_PH2_H
@@ -7,6 +8,8 @@
 #include "SecEvTyp.h"
 #include "Signal.h"
 #include "TableArena.h"
+
+namespace kirvan {
 
 // The run loop's compact view of one component, two to a cache line: where
 // its pins are (data inputs, then control inputs, then outputs), how many of
@@ -119,5 +122,10 @@ private:
 };
 
 extern PhaseTwo *phaseTwo;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseTwo;
 
 #endif

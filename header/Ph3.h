@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase three: run-time signal levels, scheduling state and activation lists.
 #ifndef KIRVAN_PH3_H
 #define KIRVAN_PH3_H
@@ -6,6 +7,8 @@
 
 #include "Signal.h"
 #include "TableArena.h"
+
+namespace kirvan {
 
 class PhaseThree {
 public:
@@ -30,5 +33,10 @@ private:
 };
 
 extern PhaseThree *phaseThree;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseThree;
 
 #endif

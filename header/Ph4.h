@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase four: simulation time, the event queue, the transition scheduler and
 // the run loop.
 //
@@ -13,6 +14,8 @@
 #include "Signal.h"
 #include "SkewHeap.h"
 #include "TableArena.h"
+
+namespace kirvan {
 
 // Delays added to the base delay of altSignalTransition.
 const int defaultQuickTimeDelta = 4;
@@ -130,5 +133,10 @@ void msWait();
 // makes terminating signals flush it), flushConsole writes out what is pending.
 void bufferConsole();
 void flushConsole();
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseFour;
 
 #endif

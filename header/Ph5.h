@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase five: the schematic picture, its display settings and the window.
 #ifndef KIRVAN_PH5_H
 #define KIRVAN_PH5_H
@@ -6,6 +7,8 @@
 #include "SupProbe.h"
 #include "Tab.h"
 #include "Window.h"
+
+namespace kirvan {
 
 class PhaseFive {
 public:
@@ -34,5 +37,10 @@ public:
 };
 
 extern PhaseFive *phaseFive;
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::phaseFive;
 
 #endif

@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Helpers for component evaluators: complement, signal groups read as numbers,
 // and the packed two-bits-per-signal form.
 #ifndef KIRVAN_RTSIGSUP_H
 #define KIRVAN_RTSIGSUP_H
 
 #include "Signal.h"
+
+namespace kirvan {
 
 // ZERO and ONE swap, UNINITIALIZED and XXX swap, HIZ (and anything else) gives HIZ.
 SignalValue complement(SignalValue sv);
@@ -12,5 +15,13 @@ int integerFromSignals(int numberOfBits, int *inputs);
 void packSignals(int numberOfSignals, int *inputs, unsigned int *packed32BitFileWordStart);
 void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
                    SignalValue *sigVals);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::complement;
+using kirvan::integerFromSignals;
+using kirvan::packSignals;
+using kirvan::unpackSignals;
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The schematic cell tree: position strings turned into grids of cells and
 // rectangles in world coordinates.
 //
@@ -11,6 +12,8 @@
 
 #include <string>
 #include <unordered_map>
+
+namespace kirvan {
 
 class SchematicCell {
 public:
@@ -46,5 +49,7 @@ void updateLevelHeading(SchematicCell *node, const char *field);
 void getSubCell(SchematicCell *node, const char *sa, const char *sb, SchematicCell *&child);
 void enterSchematicCell(SchematicCell *root, const char *s);
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h);
+
+} // namespace kirvan
 
 #endif

@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: where a component sits on the schematic.
 #ifndef KIRVAN_SCHMTC_H
 #define KIRVAN_SCHMTC_H
+
+namespace kirvan {
 
 class SD {
 public:
@@ -16,5 +19,10 @@ public:
   SD operator,(const char *thisDecal) const;
   SD &operator=(const SD &sd);
 };
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::SD;
 
 #endif

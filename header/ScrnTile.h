@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A component's rectangle on the schematic, in world units.
 #ifndef KIRVAN_SCRNTILE_H
 #define KIRVAN_SCRNTILE_H
+
+namespace kirvan {
 
 class ScreenTile {
 public:
@@ -9,5 +12,7 @@ public:
   ScreenTile *panes;
   ScreenTile();
 };
+
+} // namespace kirvan
 
 #endif

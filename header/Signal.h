@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: the five logic levels, signal handles and the netlist's signal list.
 #ifndef KIRVAN_SIGNAL_H
 #define KIRVAN_SIGNAL_H
 
 #include <cstddef>
 #include <initializer_list>
+
+namespace kirvan {
 
 // The numeric order is the logic: AND-type gates take the minimum of their
 // inputs, OR-type gates the maximum. Code throughout relies on these values.
@@ -109,5 +112,18 @@ private:
   SignalList(const SignalList &) = delete;
   SignalList &operator=(const SignalList &) = delete;
 };
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::HIZ;
+using kirvan::ONE;
+using kirvan::saySignalValue;
+using kirvan::Signal;
+using kirvan::Signals;
+using kirvan::SignalValue;
+using kirvan::UNINITIALIZED;
+using kirvan::XXX;
+using kirvan::ZERO;
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue: a skew heap of events.
 //
 // The order of events with equal times is part of the simulator's behaviour:
@@ -17,6 +18,8 @@
 
 #include "Event.h"
 #include "TableArena.h"
+
+namespace kirvan {
 
 class SkewHeap {
 public:
@@ -84,5 +87,7 @@ private:
   SkewHeap(const SkewHeap &) = delete;
   SkewHeap &operator=(const SkewHeap &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

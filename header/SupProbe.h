@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: tab boxes filled with the colour of their signal's level.
 #ifndef KIRVAN_SUPPROBE_H
 #define KIRVAN_SUPPROBE_H
+
+namespace kirvan {
 
 class SuperProbe {
 public:
@@ -19,5 +22,7 @@ public:
   SuperProbeList(const SuperProbeList &) = delete;
   SuperProbeList &operator=(const SuperProbeList &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

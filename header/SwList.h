@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The keyboard switch list collected while the netlist is built.
 #ifndef KIRVAN_SWLIST_H
 #define KIRVAN_SWLIST_H
+
+namespace kirvan {
 
 class SwitchNode {
 public:
@@ -23,5 +26,7 @@ public:
   void add(int serialNumber, char keyChar);
   void print();
 };
+
+} // namespace kirvan
 
 #endif

@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Lead ends registered while icons are drawn, paired by signal into lines.
 #ifndef KIRVAN_TAB_H
 #define KIRVAN_TAB_H
+
+namespace kirvan {
 
 class Tab {
 public:
@@ -20,5 +23,7 @@ public:
   TabList(const TabList &) = delete;
   TabList &operator=(const TabList &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

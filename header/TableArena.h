@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Memory for the large run-time tables of a circuit.
 //
 // The tables of one phase are carved from one zeroed block. A block of a few
@@ -8,6 +9,8 @@
 #define KIRVAN_TABLEARENA_H
 
 #include <cstddef>
+
+namespace kirvan {
 
 class TableArena {
 public:
@@ -32,5 +35,7 @@ private:
   TableArena(const TableArena &) = delete;
   TableArena &operator=(const TableArena &) = delete;
 };
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run as an IEEE 1364 Value Change Dump (option -w).
 //
 // One scope per Module instance, named by its decal and nested as the
@@ -10,6 +11,8 @@
 #define KIRVAN_VCD_H
 
 #include <string>
+
+namespace kirvan {
 
 // Opens the file of -w for writing, before the build; a file that cannot be
 // written is reported and ends the process with status 1. The file is
@@ -24,5 +27,7 @@ void startVcd();
 
 // Completes and closes the file and removes the hooks; done at exit.
 void finishVcd();
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors (option -v): apply rows of switch levels, let the circuit
 // settle, and check the probes.
 //
@@ -22,6 +23,8 @@
 
 #include <string>
 #include <vector>
+
+namespace kirvan {
 
 struct VectorColumn {
   std::string name;
@@ -64,5 +67,7 @@ int vectorsPending();
 // After the run: the rows not reached and the summary line. Returns the exit
 // status the vectors ask for: 0 when every row passed (or without -v), else 1.
 int reportVectors();
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window. All drawing primitives take world coordinates (a square
 // of 0 to 16777215 on both axes, y downwards) and scale them through the view.
 // Without a display every operation does nothing.
@@ -6,6 +7,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+namespace kirvan {
 
 const int worldMax = 16777215; // 0xFFFFFF
 
@@ -79,5 +82,7 @@ private:
 
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The one entry through which every component kind registers a component.
 #ifndef KIRVAN_ADDSTCMP_H
 #define KIRVAN_ADDSTCMP_H
@@ -10,6 +11,8 @@
 #include "SecEvTyp.h"
 #include "Signal.h"
 #include "iconData.h"
+
+namespace kirvan {
 
 // While 0, components are registered without an icon and are never drawn.
 extern int visibleFlag;
@@ -29,5 +32,11 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
 void addStandardComponent(void (*evaluate)(int), const int *iconArray, const char *decal,
                           const SD &sd, const Signal &dataIn, const Signal &controlIn,
                           const Signal &out);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::addStandardComponent;
+using kirvan::visibleFlag;
 
 #endif

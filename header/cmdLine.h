@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Command-line settings and the system's own option parser.
 #ifndef KIRVAN_CMDLINE_H
 #define KIRVAN_CMDLINE_H
+
+namespace kirvan {
 
 extern int red_fg, green_fg, blue_fg; // -C: window foreground colour
 extern int red_bg, green_bg, blue_bg; // -c: window background colour
@@ -40,5 +43,7 @@ int getopt(int nargc, char **nargv, char *ostr);
 char *index(char *sp, char c);
 // Writes "<program><what><c>" on standard error while opterr is set; returns '?'.
 int optionError(char **nargv, const char *what, int c);
+
+} // namespace kirvan
 
 #endif

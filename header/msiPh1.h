@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Medium-scale blocks for circuits: arithmetic and selection, storage, console
 // output.
 #ifndef KIRVAN_MSIPH1_H
@@ -5,6 +6,8 @@
 
 #include "Schmtc.h"
 #include "Signal.h"
+
+namespace kirvan {
 
 void Adder(const SD &sd, const Signals &dataIn, const Signals &out);
 void Increment(const SD &sd, const Signals &in, const Signals &out);
@@ -26,5 +29,23 @@ void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set
 void Stderr(const SD &sd, const Signals &in);
 void IntOut(const SD &sd, const Signals &control, const Signals &data);
 void HexOut(const SD &sd, const Signals &control, const Signals &data);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::Adder;
+using kirvan::BitAddressibleRegister;
+using kirvan::Counter;
+using kirvan::Decoder;
+using kirvan::Dff;
+using kirvan::Encoder;
+using kirvan::Gate;
+using kirvan::HexOut;
+using kirvan::Increment;
+using kirvan::IntOut;
+using kirvan::Jkff;
+using kirvan::Mux;
+using kirvan::Register;
+using kirvan::Stderr;
 
 #endif

@@ -1,7 +1,10 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the medium-scale blocks. Their delays are quick time
 // 13 and lazy time 17.
 #ifndef KIRVAN_MSIRT_H
 #define KIRVAN_MSIRT_H
+
+namespace kirvan {
 
 namespace msi {
 const int quickTime = 13;
@@ -22,5 +25,7 @@ void bitAddressibleRegister(int c);
 void _stderr(int c);
 void intOut(int c);
 void hexOut(int c);
+
+} // namespace kirvan
 
 #endif

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small-scale components for circuits: gates, probes, switches, clock, stop,
 // modules.
 #ifndef KIRVAN_SSIPH1_H
@@ -7,6 +8,8 @@
 
 #include "Schmtc.h"
 #include "Signal.h"
+
+namespace kirvan {
 
 extern const Signal Zero; // constant ZERO, serial number 0
 
@@ -44,5 +47,34 @@ void Clock(const SD &sd, const Signal &out, const int &duration, const int &offs
 void Stop(const SD &sd, const Signal &in);
 void Module(const SD &sd, const Signals &in, const Signal &out);
 void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out);
+
+} // namespace kirvan
+
+// The names circuits use.
+using kirvan::And;
+using kirvan::CiNor;
+using kirvan::CiOr;
+using kirvan::Clock;
+using kirvan::Iand;
+using kirvan::Inand;
+using kirvan::Module;
+using kirvan::MultiLevelCompare;
+using kirvan::Nand;
+using kirvan::Nor;
+using kirvan::Not;
+using kirvan::Or;
+using kirvan::PowerOn;
+using kirvan::Probe;
+using kirvan::ProbeByte;
+using kirvan::ProbeByteH;
+using kirvan::ProbeH;
+using kirvan::Pulser;
+using kirvan::Space;
+using kirvan::Stop;
+using kirvan::Switch;
+using kirvan::Tsb;
+using kirvan::Xnor;
+using kirvan::Xor;
+using kirvan::Zero;
 
 #endif

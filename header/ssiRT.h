@@ -1,7 +1,10 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components. Their delays are quick
 // time 7 and lazy time 10.
 #ifndef KIRVAN_SSIRT_H
 #define KIRVAN_SSIRT_H
+
+namespace kirvan {
 
 namespace ssi {
 const int quickTime = 7;
@@ -34,5 +37,7 @@ void powerOn(int c);
 void switchPane(int c);
 void clock(int c);
 void stop(int c);
+
+} // namespace kirvan
 
 #endif

@@ -1,8 +1,11 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The component list: every registered component, in registration order, which
 // is also the order of the component indices.
 #include "CompList.h"
 
 #include <iostream>
+
+namespace kirvan {
 
 void ComponentNode::print() {
   std::cerr << "  componentIndex = " << componentIndex << " decal = " << (decal ? decal : "")
@@ -31,3 +34,5 @@ void ComponentList::print() {
   for (ComponentNode *node = start; node; node = node->ptr)
     node->print();
 }
+
+} // namespace kirvan

@@ -1,7 +1,10 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Event dump for debugging.
 #include "Event.h"
 
 #include <iostream>
+
+namespace kirvan {
 
 void Event::printEvent() {
   std::cerr << " printEvent()--Time: " << time << " "
@@ -11,3 +14,5 @@ void Event::printEvent() {
   saySignalValue(sigValue);
   std::cerr << "\n";
 }
+
+} // namespace kirvan

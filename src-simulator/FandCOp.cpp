@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Function-key and cursor-key actions. The window's function, control and
 // cursor keys and the start-up key scripts of the command line all end here.
 // Redraws go through Windex::repaint, which draws nothing before the
@@ -11,6 +12,8 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -102,3 +105,5 @@ void CursorKeyOperate(int keyChar) {
     std::cerr << "Unused Cursor key = " << keyChar << "\n";
   }
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Drawing one component inside its tile: the icon's polylines scaled into the
 // body, the label above the body, and one lead with a tab per input (left)
 // and per output (right). Every drawn tab is registered for the connecting
@@ -10,6 +11,8 @@
 
 #include "Ph2.h"
 #include "Ph5.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -146,3 +149,5 @@ void iconDraw(int cind, const int *icon) {
   drawInputs(cind, t);
   drawOutputs(cind, t);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key presses of option -k.
 //
 // The script is parsed once at start-up into a table of keys in time order;
@@ -12,6 +13,8 @@
 #include "FandCOp.h"
 #include "Ph4.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -188,3 +191,5 @@ void dispatchDueKeys() {
 int keysPending() {
   return nextKey < script.size() && reachable(script[nextKey]);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Panes: small boxes centred in a rectangle that show a signal's level.
 // Coloured panes (probes) are filled with the level's colour and outlined;
 // pattern panes (switches, pulsers, clocks) use the foreground colour only.
@@ -5,6 +6,8 @@
 #include "Pane.h"
 
 #include "Ph5.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -101,3 +104,5 @@ void drawPane_byte(int x, int y, int w, int h, SignalValue *sv, bool, float shri
     fillAndOutline(window, sv[i], xs, ys + i * ch, ws, filled);
   }
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase one: the collecting object of the build, and the owned texts that the
 // netlist, handles and designations keep.
 #include "Ph1.h"
@@ -5,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+namespace kirvan {
 
 PhaseOne *phaseOne = nullptr;
 
@@ -38,3 +41,5 @@ char *joinTexts(std::initializer_list<const char *> parts) {
   *next = '\0';
   return text;
 }
+
+} // namespace kirvan

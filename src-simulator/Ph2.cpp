@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase two: the collected lists become flat tables.
 //
 // Every component's pins and integer parameters live in one pool of ints, and
@@ -11,6 +12,8 @@
 #include <iostream>
 
 #include "Ph1.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -321,3 +324,5 @@ void PhaseTwo::dumpFromArrays() {
     std::cerr << "\n";
   }
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase three: per-signal run-time arrays, the connectivity check and the
 // activation lists.
 //
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "Ph2.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -139,3 +142,5 @@ void PhaseThree::formActivationLists() {
   for (int c = 0; c < t.numberOfComponents; c++)
     forEachActivatingSignal(c, seen, [&](int s) { activationList[s][filled[s]++] = c; });
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase four's lifetime: the engine object with its activation bookkeeping.
 #include "Ph4.h"
 
@@ -5,6 +6,8 @@
 
 #include "Ph2.h"
 #include "Ph3.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -48,3 +51,5 @@ PhaseFour::PhaseFour()
 }
 
 PhaseFour::~PhaseFour() = default;
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run loop.
 //
 // A pass evaluates the activated components in increasing index order, then
@@ -13,6 +14,8 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -304,3 +307,5 @@ void PhaseFour::run() {
     }
   }
 }
+
+} // namespace kirvan

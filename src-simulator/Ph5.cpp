@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase five: the schematic picture. It tiles the components once, draws the
 // icons and panes that the current level of detail shows, and joins output
 // tabs to input tabs of the same signal with straight lines.
@@ -16,6 +17,8 @@
 #include "Ph2.h"
 #include "cmdLine.h"
 #include "msiRT.h"
+
+namespace kirvan {
 
 PhaseFive *phaseFive = nullptr;
 
@@ -126,3 +129,5 @@ void PhaseFive::drawPanes() {
     if (phaseTwo->drawDynamic[c] != nullptr && isShown(c))
       phaseTwo->drawDynamic[c](c);
 }
+
+} // namespace kirvan

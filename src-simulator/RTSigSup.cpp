@@ -1,7 +1,10 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Helpers for component evaluators.
 #include "RTSigSup.h"
 
 #include "Ph3.h"
+
+namespace kirvan {
 
 SignalValue complement(SignalValue sv) {
   switch (sv) {
@@ -67,3 +70,5 @@ void unpackSignals(int numberOfSignals, unsigned int *packed32BitFileWordStart,
   for (int i = 0; i < numberOfSignals; i++)
     sigVals[i] = unpackedLevel[(packed32BitFileWordStart[i / 16] >> (2 * (i % 16))) & 3];
 }
+
+} // namespace kirvan

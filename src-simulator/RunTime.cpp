@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run control shared by the run loop, the input callbacks and the evaluators,
 // and the console's buffering.
 //
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "Ph4.h"
+
+namespace kirvan {
 
 int done = 0;
 int reStart = 0;
@@ -47,3 +50,5 @@ void bufferConsole() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     signal(s, flushAndDie);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The schematic cell tree. Every position string is entered before any
 // rectangle is computed, so each grid reflects all components at its level.
 // Rectangles divide the node's own rectangle in single precision, as the
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+
+namespace kirvan {
 
 namespace {
 
@@ -232,3 +235,5 @@ void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &
       node = findChild(node, f);
   }
 }
+
+} // namespace kirvan

@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: a component's nesting level, its cell address and
 // an optional label. A nested designation extends its parent's address with
 // "." and appends its decal to the parent's.
 #include "Schmtc.h"
 
 #include "Ph1.h"
+
+namespace kirvan {
 
 SD::SD(const char *pos, const char *thisDecal)
     : graphicLevel(1), graphicPosition(joinTexts({pos})), decal(duplicateText(thisDecal)) {}
@@ -41,3 +44,5 @@ SD &SD::operator=(const SD &sd) {
   decal = duplicateText(sd.decal);
   return *this;
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: declaring new signals into the netlist, the handle operators that
 // build vectors over existing signals, and the netlist's signal list.
 //
@@ -18,6 +19,8 @@
 #include "Ph1.h"
 #include "Sim.h"
 #include "ssiPh1.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -272,3 +275,5 @@ void SignalList::print() {
 // hold serial numbers 0 and 1 even when a circuit declares signals statically.
 __attribute__((init_priority(101))) const Signal Zero(1, 0u, "Zero");
 __attribute__((init_priority(101))) const Signal One(1, 1u, "One");
+
+} // namespace kirvan

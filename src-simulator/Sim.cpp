@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The simulation driver: the fixed sequence of phases from the command line to
 // the teardown. Each phase reports and stops on its own terms.
 #include "Sim.h"
@@ -15,6 +16,8 @@
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 PhaseTwo *phaseTwo = nullptr;
 PhaseThree *phaseThree = nullptr;
@@ -60,3 +63,5 @@ void Sim(int argc, char **argv, void (*build)()) {
   if (vectorStatus)
     exit(vectorStatus);
 }
+
+} // namespace kirvan

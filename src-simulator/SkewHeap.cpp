@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue.
 //
 // merge is the classic top-down skew-heap merge, written as a loop that fills
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+
+namespace kirvan {
 
 namespace {
 const long firstBlockRoom = 64;
@@ -232,3 +235,5 @@ void SkewHeap::traverse(Event *p) {
   traverse(p->rptr);
   std::cerr << " up";
 }
+
+} // namespace kirvan

@@ -1,8 +1,11 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: every tab box of the first drawing, filled with the colour of
 // its signal's present level.
 #include "Pane.h"
 #include "Ph3.h"
 #include "Ph5.h"
+
+namespace kirvan {
 
 namespace {
 const float superProbeShrink = 0.66f;
@@ -15,3 +18,5 @@ void PhaseFive::displaySuperProbes() {
     drawPane(p->x, p->y, p->w, p->h, phaseThree->currentSignals[p->signalIndex], true,
              superProbeShrink);
 }
+
+} // namespace kirvan

@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Super probes: the tab boxes of the first drawing, kept for the whole run.
 // The list runs from the most recently added probe to the oldest.
 #include "SupProbe.h"
+
+namespace kirvan {
 
 SuperProbeList::SuperProbeList() : start(nullptr) {}
 
@@ -19,3 +22,5 @@ void SuperProbeList::clear() {
     start = next;
   }
 }
+
+} // namespace kirvan

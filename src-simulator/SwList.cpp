@@ -1,8 +1,11 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The keyboard switch list: one entry per key-operated output bit, each naming
 // the component that the key operates.
 #include "SwList.h"
 
 #include "Ph1.h"
+
+namespace kirvan {
 
 void SwitchNode::print() {}
 
@@ -34,3 +37,5 @@ void SwitchList::print() {
   for (SwitchNode *node = start; node; node = node->ptr)
     node->print();
 }
+
+} // namespace kirvan

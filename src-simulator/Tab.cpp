@@ -1,6 +1,9 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Lead ends registered while icons are drawn. The list runs from the most
 // recently registered tab to the oldest.
 #include "Tab.h"
+
+namespace kirvan {
 
 TabList::TabList() : start(nullptr) {}
 
@@ -19,3 +22,5 @@ void TabList::clear() {
     start = next;
   }
 }
+
+} // namespace kirvan

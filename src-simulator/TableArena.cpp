@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Zeroed blocks for run-time tables, in huge pages where the block is large.
 #include "TableArena.h"
 
@@ -6,6 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <sys/mman.h>
+
+namespace kirvan {
 
 namespace {
 
@@ -79,3 +82,5 @@ void *TableArena::carve(size_t bytes) {
   used += bytes;
   return table;
 }
+
+} // namespace kirvan

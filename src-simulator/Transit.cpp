@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The timing model: requests for a new level become one or two events.
 //
 // A change between ZERO and ONE passes through XXX at the quick time and takes
@@ -10,6 +11,8 @@
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -149,3 +152,5 @@ void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValu
   }
   signalTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
 }
+
+} // namespace kirvan

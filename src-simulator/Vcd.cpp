@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The value change dump of option -w.
 //
 // Declarations are written once the tables exist, the initial values when the
@@ -22,6 +23,8 @@
 #include "Ph4.h"
 #include "cmdLine.h"
 #include "iconData.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -273,3 +276,5 @@ void finishVcd() {
   else if (!written)
     std::cerr << "-w " << vcdPath << ": " << strerror(errno) << "\n";
 }
+
+} // namespace kirvan

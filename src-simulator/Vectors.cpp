@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors of option -v: the file is parsed into a table of columns and
 // levels before the run; during the run a small state machine walks the rows:
 // settle, judge, apply the next row.
@@ -16,6 +17,8 @@
 #include "Ph4.h"
 #include "cmdLine.h"
 #include "ssiRT.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -365,3 +368,5 @@ int reportVectors() {
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed > 0 ? 1 : 0;
 }
+
+} // namespace kirvan

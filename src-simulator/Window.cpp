@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window: opening the display, colours, graphics contexts, the
 // window itself, and the drawing primitives. Every primitive takes world
 // coordinates and scales them through the view (the world rectangle stretched
@@ -14,6 +15,8 @@
 
 #include "Ph4.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -344,3 +347,5 @@ void Windex::drawTimeAndQueue(unsigned long t, int q, int s) {
   long long y = viewYs + (static_cast<long long>(viewYe) - viewYs) / 32;
   drawText(static_cast<int>(x), static_cast<int>(y), line);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event side of the window and its navigation aid, the sub-window: a
 // world rectangle drawn as a dashed outline in exclusive-or mode, so that
 // drawing it twice erases it. Button 1 drags it (the region under the pointer
@@ -12,6 +13,8 @@
 #include "FandCOp.h"
 #include "Ph5.h"
 #include "Window.h"
+
+namespace kirvan {
 
 int Windex::cursor_shape[10] = {XC_arrow,
                                 XC_fleur,
@@ -264,3 +267,5 @@ void Windex::buttonPoint(int x, int y) {
   if (display)
     XDrawString(display, window, gc, x, y, "X", 1);
 }
+
+} // namespace kirvan

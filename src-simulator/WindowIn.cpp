@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Window input: printable keys trigger the component bound to them, control
 // keys map to function-key actions, and the mouse picks, drags and zooms the
 // sub-window (sub-window mode) or zooms between two points (two-point mode).
@@ -6,6 +7,8 @@
 #include "FandCOp.h"
 #include "Ph2.h"
 #include "Ph5.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -148,3 +151,5 @@ int anyWindowEvents() {
   phaseFive->windexPointer->checkEvent(eventType, keyChar);
   return dispatchWindowEvent(eventType, keyChar);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration: the one entry through which every component kind records a
 // component, with copies of everything it was given, in phaseOne.
 #include "addStCmp.h"
@@ -7,6 +8,8 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+
+namespace kirvan {
 
 int visibleFlag = 1;
 
@@ -90,3 +93,5 @@ void addStandardComponent(void (*evaluate)(int), const int *iconArray, const cha
                        nullptr, 0, 0, decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0,
                        0, 0);
 }
+
+} // namespace kirvan

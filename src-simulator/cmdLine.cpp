@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Command-line settings: every option is parsed once, before the build, into
 // the globals that the run loop, the window and the display read later.
 // Options apply in the order given; a later one overrides an earlier one of
@@ -6,6 +7,8 @@
 
 #include <cstdlib>
 #include <iostream>
+
+namespace kirvan {
 
 int red_fg = 0, green_fg = 0, blue_fg = 0;
 int red_bg = 0, green_bg = 0, blue_bg = 0;
@@ -222,3 +225,5 @@ void commandLine(int gargc, char **gargv) {
     if (!applyOption(gargc, gargv, option))
       return;
 }
+
+} // namespace kirvan

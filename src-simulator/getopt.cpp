@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The system's own option parser. Options come before the other words; a word
 // may hold several options without arguments (-Et) or one option with its
 // argument (-T100); "--" ends the options and is consumed.
 #include <iostream>
 
 #include "cmdLine.h"
+
+namespace kirvan {
 
 int opterr = 1;
 int optind = 1;
@@ -65,3 +68,5 @@ int getopt(int nargc, char **nargv, char *ostr) {
   optind++;
   return optopt;
 }
+
+} // namespace kirvan

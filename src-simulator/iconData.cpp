@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The icon tables: one constant polyline table per kind of symbol.
 //
 // Each table is the number of parts P, the P vertex counts, then the x, y
@@ -6,6 +7,8 @@
 // its first vertex. Every part is named once below, so symbols that share a
 // part share its text.
 #include "iconData.h"
+
+namespace kirvan {
 
 // Bodies, each one closed outline.
 #define AND_BODY 0, 0, 667, 0, 1000, 333, 1000, 667, 667, 1000, 0, 1000, 0, 0
@@ -52,3 +55,5 @@ const int tsbIcon[] = {2, 4, 5, TSB_BODY, TOP_LEFT_DOT};
 const int rectIcon[] = {BOX_WITH_SHADOW};
 // Probes keep a table of their own, drawn like the box.
 const int circleIcon[] = {BOX_WITH_SHADOW};
+
+} // namespace kirvan

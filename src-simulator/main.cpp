@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The program entry of every circuit program: the key legend, then the driver.
 #include <iostream>
 
@@ -34,7 +35,7 @@ void printLegend() {
 } // namespace
 
 int main(int argc, char **argv) {
-  bufferConsole();
+  kirvan::bufferConsole();
   printLegend();
   Sim(argc, argv, simnet);
   return 0;

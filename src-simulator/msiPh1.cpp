@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Medium-scale blocks: the functions a circuit calls to place adders,
 // incrementers, counters, clock gates, multiplexers, decoders, encoders,
 // flip-flops, registers and console output blocks.
@@ -14,6 +15,8 @@
 #include "addStCmp.h"
 #include "iconData.h"
 #include "msiRT.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -174,3 +177,5 @@ void HexOut(const SD &sd, const Signals &control, const Signals &data) {
                 " should be 2.");
   registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
 }
+
+} // namespace kirvan

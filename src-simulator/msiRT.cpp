@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the medium-scale blocks: arithmetic and selection,
 // storage, console output.
 //
@@ -19,6 +20,8 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "RTSigSup.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -497,3 +500,5 @@ void hexOut(int c) {
   }
   std::cerr << std::dec;
 }
+
+} // namespace kirvan

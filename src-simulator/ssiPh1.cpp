@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small-scale components: the functions a circuit calls to place gates,
 // probes, spacers, switches, pulsers, power-on, clocks, stops and modules.
 //
@@ -17,6 +18,8 @@
 #include "addStCmp.h"
 #include "iconData.h"
 #include "ssiRT.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -339,3 +342,5 @@ void Module(const SD &sd, const Signals &in, const Signal &out) {
 void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out) {
   addModule(sd, tag ? tag : "Module", in, out);
 }
+
+} // namespace kirvan

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components: gate evaluators, probe
 // panes and console lines, stimulus, clock and stop.
 //
@@ -18,6 +19,8 @@
 #include "Ph4.h"
 #include "RTSigSup.h"
 #include "cmdLine.h"
+
+namespace kirvan {
 
 namespace {
 
@@ -284,3 +287,5 @@ void stop(int c) {
   if (level(phaseTwo->dataInputs[c][0]) == ONE)
     done = 1;
 }
+
+} // namespace kirvan

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Runs one end-to-end case and compares standard output, standard error and
 # the exit status with the case's golden files.
 #   run_case.sh <case>.cmd <build dir>

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A user's circuit built against the installed library: an inverter driven by
 // a switch, traced by a probe.
 #include "Schmtc.h"

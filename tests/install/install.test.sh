@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Installs the library into a scratch prefix and builds a user's circuit
 # against it twice, with pkg-config and with find_package; both programs must
 # trace the same headless run. KIRVAN_USER_FLAGS adds compiler flags to both

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Function-key and cursor-key actions, and the dispatch of window events:
 // keys bound to components, control keys, unmapped input and the mouse
 // operations on the view and sub-window (without a display).
@@ -14,6 +15,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 #include "cmdLine.h"
+
+using namespace kirvan;
 
 namespace {
 

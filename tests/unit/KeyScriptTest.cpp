@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Timed key scripts: the grammar and its messages, and the moment each key is
 // dispatched in a headless run.
 #include <gtest/gtest.h>
@@ -13,9 +14,13 @@
 #include "cmdLine.h"
 #include "ssiPh1.h"
 
+using namespace kirvan;
+
+namespace kirvan {
 bool operator==(const ScriptedKey &a, const ScriptedKey &b) {
   return a.time == b.time && a.eventType == b.eventType && a.keyChar == b.keyChar;
 }
+} // namespace kirvan
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The flat tables built from the collected netlist.
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "Sim.h"
 #include "TestNetlist.h"
 #include "addStCmp.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Connectivity warnings and activation lists of small netlists.
 #include <gtest/gtest.h>
 #include <string>
@@ -10,6 +11,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 #include "ssiPh1.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The run loop: order of a pass, the stop-time rule, restart, start-up
 // scripts, and the end of a headless run.
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 #include "cmdLine.h"
+
+using namespace kirvan;
 
 namespace {
 

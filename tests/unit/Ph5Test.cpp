@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Phase five without a display: tiling (cells, stacking of shared positions),
 // the visibility rule, and the tabs and super probes that drawing registers.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "Ph5.h"
 #include "TestNetlist.h"
 #include "addStCmp.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Evaluator helpers: complement, signal groups as numbers, the packed form.
 #include <gtest/gtest.h>
 #include <vector>
@@ -5,6 +6,8 @@
 #include "Ph3.h"
 #include "RTSigSup.h"
 #include "TestNetlist.h"
+
+using namespace kirvan;
 
 namespace {
 

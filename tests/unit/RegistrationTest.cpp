@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration: components get consecutive indices and copies of everything
 // they were given; switch entries carry the index of the next component; the
 // collecting phase reports its counts, or stops on fatal diagnostics.
@@ -8,6 +9,8 @@
 
 #include "TestNetlist.h"
 #include "addStCmp.h"
+
+using namespace kirvan;
 
 namespace {
 

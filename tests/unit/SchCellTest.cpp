@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The schematic cell tree: grids sized to the labels in use, rectangles along
 // a position string, and the treatment of strings outside the grammar.
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "SchCell.h"
+
+using namespace kirvan;
 
 namespace {
 

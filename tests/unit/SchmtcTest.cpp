@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Schematic designations: nesting joins the positions with "." and the decals
 // directly; every designation owns its texts.
 #include <gtest/gtest.h>
 #include <string>
 
 #include "Schmtc.h"
+
+using namespace kirvan;
 
 namespace {
 

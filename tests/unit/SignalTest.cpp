@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Signals: declaring vectors registers numbered, named signals; the operators
 // build handles over existing signals and register nothing.
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "Sim.h"
 #include "TestNetlist.h"
 #include "ssiPh1.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,9 +1,12 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue: pop orders on ties and the shapes the merge rule builds.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "SkewHeap.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Zeroed, aligned tables carved from one block, small or mapped.
 #include <gtest/gtest.h>
 
@@ -5,6 +6,8 @@
 #include <string>
 
 #include "TableArena.h"
+
+using namespace kirvan;
 
 namespace {
 

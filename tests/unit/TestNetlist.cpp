@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Small netlists for unit tests, built through the real registration path.
 #include "TestNetlist.h"
 
@@ -10,6 +11,8 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "cmdLine.h"
+
+using namespace kirvan;
 
 int lastFatalDiagnosticCount = 0;
 

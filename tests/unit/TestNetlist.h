@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Builds small netlists for unit tests through the real registration path and
 // brings the phases up to the point where a test can schedule and run.
 #ifndef KIRVAN_TEST_NETLIST_H
@@ -10,6 +11,8 @@
 
 #include "Ph1.h"
 #include "Signal.h"
+
+using namespace kirvan;
 
 // Builds the netlist with `build`, then runs tables, connectivity check,
 // activation lists, the engine and a display-less fifth phase, as the driver

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The timing model: the transition table, the ordering correction with its
 // report, and tri-state bus ownership.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "Schmtc.h"
 #include "TestNetlist.h"
 #include "addStCmp.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Value change dumps: declarations and scopes, initial values, changes,
 // restarts, and the file's life from opening to exit.
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include "Vcd.h"
 #include "cmdLine.h"
 #include "ssiPh1.h"
+
+using namespace kirvan;
 
 namespace {
 

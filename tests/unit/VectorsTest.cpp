@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Test vectors: the file format and its messages, column names, and the
 // judgement of rows in a headless run.
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "Vectors.h"
 #include "cmdLine.h"
 #include "ssiPh1.h"
+
+using namespace kirvan;
 
 namespace {
 

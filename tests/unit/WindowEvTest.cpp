@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The pure parts of the window's event side: key-symbol classes, pointer
 // packing, the sub-window's regions, dragging and re-centring, and the
 // display-less behaviour of the event and redraw operations.
@@ -12,6 +13,8 @@
 #include "Window.h"
 #include "addStCmp.h"
 #include "cmdLine.h"
+
+using namespace kirvan;
 
 namespace {
 

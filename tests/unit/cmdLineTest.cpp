@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The command line, run on argument vectors: each case lists the settings
 // that differ from their defaults afterwards, and what was reported.
 #include <cstring>
@@ -7,13 +8,15 @@
 
 #include "cmdLine.h"
 
+using namespace kirvan;
+
 namespace {
 
 void resetSettings() {
-  opterr = 1;
-  optind = 1;
-  optopt = 0;
-  optarg = nullptr;
+  kirvan::opterr = 1;
+  kirvan::optind = 1;
+  kirvan::optopt = 0;
+  kirvan::optarg = nullptr;
   red_fg = green_fg = blue_fg = 0;
   red_bg = green_bg = blue_bg = 0;
   red_sw = green_sw = blue_sw = 0;
@@ -94,10 +97,10 @@ TEST(CommandLine, SettingsStartAtTheirDefaults) {
   EXPECT_EQ(useXDisplay, 1);
   EXPECT_EQ(profRunTimeFlag[0], -1);
   EXPECT_EQ(userRunTimeFlag[15], -1);
-  EXPECT_EQ(opterr, 1);
-  EXPECT_EQ(optind, 1);
-  EXPECT_EQ(optopt, 0);
-  EXPECT_EQ(optarg, nullptr);
+  EXPECT_EQ(kirvan::opterr, 1);
+  EXPECT_EQ(kirvan::optind, 1);
+  EXPECT_EQ(kirvan::optopt, 0);
+  EXPECT_EQ(kirvan::optarg, nullptr);
 }
 
 struct CommandLineCase {

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The option parser, driven with argument vectors: what each call returns,
 // its argument, where the parser stands afterwards, and what it reports.
 #include <gtest/gtest.h>
@@ -5,6 +6,8 @@
 #include <vector>
 
 #include "cmdLine.h"
+
+using namespace kirvan;
 
 namespace {
 
@@ -21,10 +24,10 @@ struct Words {
 };
 
 void resetParser() {
-  opterr = 1;
-  optind = 1;
-  optopt = 0;
-  optarg = nullptr;
+  kirvan::opterr = 1;
+  kirvan::optind = 1;
+  kirvan::optopt = 0;
+  kirvan::optarg = nullptr;
 }
 
 // Every call until the end as "<result>[=<optarg>]@<optind>", blank-separated;
@@ -41,13 +44,13 @@ std::string parseAll(const std::vector<std::string> &argv, const char *optionStr
     if (!trace.empty())
       trace += " ";
     if (c == -1) {
-      trace += "end@" + std::to_string(optind);
+      trace += "end@" + std::to_string(kirvan::optind);
       break;
     }
     trace += static_cast<char>(c);
-    if (c != '?' && optarg)
-      trace += std::string("=") + optarg;
-    trace += "@" + std::to_string(optind);
+    if (c != '?' && kirvan::optarg)
+      trace += std::string("=") + kirvan::optarg;
+    trace += "@" + std::to_string(kirvan::optind);
   }
   *errors = testing::internal::GetCapturedStderr();
   return trace;
@@ -107,21 +110,21 @@ TEST(Getopt, OptargIsClearedByAnOptionWithoutArgument) {
   Words words({"prog", "-T7", "-E"});
   char options[] = "ET:";
   ASSERT_EQ(getopt(words.count(), words.pointers.data(), options), 'T');
-  EXPECT_STREQ(optarg, "7");
+  EXPECT_STREQ(kirvan::optarg, "7");
   ASSERT_EQ(getopt(words.count(), words.pointers.data(), options), 'E');
-  EXPECT_EQ(optarg, nullptr);
+  EXPECT_EQ(kirvan::optarg, nullptr);
   EXPECT_EQ(getopt(words.count(), words.pointers.data(), options), -1);
 }
 
 TEST(Getopt, OptoptHoldsTheCharacterLastExamined) {
   std::string errors;
   parseAll({"prog", "-Eq"}, "E", &errors);
-  EXPECT_EQ(optopt, 'q');
+  EXPECT_EQ(kirvan::optopt, 'q');
 }
 
 TEST(Getopt, ClearedOpterrSilencesTheReports) {
   resetParser();
-  opterr = 0;
+  kirvan::opterr = 0;
   Words words({"prog", "-q", "-T"});
   char options[] = "T:";
   testing::internal::CaptureStderr();
@@ -129,7 +132,7 @@ TEST(Getopt, ClearedOpterrSilencesTheReports) {
   EXPECT_EQ(getopt(words.count(), words.pointers.data(), options), '?');
   EXPECT_EQ(getopt(words.count(), words.pointers.data(), options), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  opterr = 1;
+  kirvan::opterr = 1;
 }
 
 TEST(Index, FindsTheFirstOccurrence) {

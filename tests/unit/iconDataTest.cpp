@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The icon tables, read back part by part against the symbols they draw.
 #include <gtest/gtest.h>
 #include <sstream>
@@ -5,6 +6,8 @@
 #include <vector>
 
 #include "iconData.h"
+
+using namespace kirvan;
 
 namespace {
 

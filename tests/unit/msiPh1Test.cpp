@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration of the medium-scale blocks: evaluator, label, icon, the order
 // of every pin group, parameters; and every length error, which is written,
 // counted, and still leaves the component registered.
@@ -12,6 +13,8 @@
 #include "iconData.h"
 #include "msiPh1.h"
 #include "msiRT.h"
+
+using namespace kirvan;
 
 namespace {
 

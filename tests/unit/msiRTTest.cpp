@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Evaluators of the medium-scale blocks: every row of their state machines and
 // truth rules, driven from a given state with exact input levels, and the
 // console output they write.
@@ -18,6 +19,8 @@
 #include "TestNetlist.h"
 #include "msiPh1.h"
 #include "msiRT.h"
+
+using namespace kirvan;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Registration of the small-scale components: what each constructor puts in
 // the tables, in which order, and its width errors.
 #include <functional>
@@ -13,6 +14,8 @@
 #include "iconData.h"
 #include "ssiPh1.h"
 #include "ssiRT.h"
+
+using namespace kirvan;
 
 extern int lastFatalDiagnosticCount; // the count of the last netlist built
 

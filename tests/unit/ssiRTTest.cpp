@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Run-time callbacks of the small-scale components: five-valued gate tables,
 // the tri-state buffer, switches, pulsers, power-on, clock, stop and probes.
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "TestNetlist.h"
 #include "ssiPh1.h"
 #include "ssiRT.h"
+
+using namespace kirvan;
 
 namespace {
 

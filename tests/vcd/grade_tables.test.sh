@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The example circuits graded by their vector files, headless and with a
 # window: the ALU's full truth table (32 rows) and the counter's 16 counts
 # (37 rows) all pass, status 0; the same ALU table against an ALU whose OR is

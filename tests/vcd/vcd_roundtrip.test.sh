@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Value change dumps checked by GTKWave's own reader: for every way a run can
 # end, vcd2fst must accept the dump, and fst2vcd of the result must list the
 # same changes (time, scoped signal name, level) as the dump itself.

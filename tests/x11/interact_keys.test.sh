@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Control keys change the level of detail within 1 to 3 (module boxes give
 # way to their contents), function keys redraw, unmapped keys are reported,
 # and F10 ends the run with status 0.

@@ -1,3 +1,4 @@
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # shellcheck shell=bash
 # Additions to the display-test harness (lib.sh) for the interaction tests:
 # the demonstration circuit, waiting for the picture to settle, mouse drags,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The mouse: button 1 drags the sub-window outline (inside to move it, on a
 # corner to move that corner, outside to do nothing), button 2 zooms into it,
 # button 3 zooms out and re-centres it; after F9, buttons 1 and 3 zoom between

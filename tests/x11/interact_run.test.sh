@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Run control from the keyboard: F1 restarts with every switch back at its
 # initial level, Down halts (time and levels stand still, keys are still
 # taken) and resumes, and Left, Up and Right change the slowness shown as S=

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The window's life: a window laid over the picture and taken away again
 # leaves it repainted as before, and killing the X server mid-run ends the
 # program instead of leaving it hanging.

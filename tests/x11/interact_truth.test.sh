@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The demonstration's truth table, key by key: after each press the probe
 # panes of z and c_out show the levels the one-bit ALU must give.
 . "$(dirname "$0")/interact_lib.sh"

@@ -1,3 +1,4 @@
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Shared harness of the display tests: its own Xvfb, circuit programs run in
 # it, and checks on the window's properties and pixels.
 #   source lib.sh <build dir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # A colour the window cannot allocate ends the program with status 255: on an
 # 8-bit server whose colormap another client has filled, the background, the
 # foreground and the sub-window colour of the options each fail in turn. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The visibility rule on the demonstration at levels 1 to 3: a module is drawn
 # only at its own level, its contents from the next level on. Labels and
 # leads are off (-F 34), so only icons and panes are drawn.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Connecting lines: drawn by default, not at all after F2 (-F 2), and with -m
 # only those that end at a multiplexer.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Probe panes in the colour of each level, switch panes in their pattern, the
 # time line of -t, and the colours chosen by -c, -C and -S.
 source "$(dirname "$0")/lib.sh" "$@"

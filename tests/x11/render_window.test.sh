@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The window's title, icon name and -W label, and its geometry (default, -g,
 # negative offsets), read from the X server.
 source "$(dirname "$0")/lib.sh" "$@"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Three build errors counted as a component function counts them: each is
 // reported, the build goes on, and the process stops when phase one ends.
 #include <iostream>

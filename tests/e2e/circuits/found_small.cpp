@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A circuit of its own components, registered through addStandardComponent:
 // a source that drives one bit when the run starts, and a buffer that copies
 // it onto two more, and a reporter that writes the time and the two copies

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A bit-addressable register of eight bits (k = 3): cleared, then bit 5 is
 // written with ONE while the read address is 5, then the read address moves
 // to 2.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Console output blocks strobed twice by one clock, at 19 and at 87. The
 // late signal is still in transition at the first strobe, so the blocks that
 // read it write their error reports there, and their values at the second.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A two-bit counter cleared by a power-on pulse, then counting the falling
 // edges of a clock: 0, 1, 2, 3 and back to 0.
 #include "Schmtc.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A counter whose clock falls while its count is still settling after a
 // clear: it reports the count in transition, ignores the clock until it is
 // cleared again, and then counts. The edges come closer together than a
@@ -15,6 +16,9 @@
 #include "ssiPh1.h"
 
 namespace {
+
+using kirvan::Event;
+using kirvan::signalChange;
 
 // Integer parameters: pairs of an event time and a level.
 void waveform(int c) {

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A D flip-flop clocked by a clock, its data rising once between edges.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A JK flip-flop with J and K ONE, reset by a power-on pulse and then
 // toggling at every falling edge of its clock.
 #include "Schmtc.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Medium-scale blocks with wrong lengths: each error is written and counted,
 // the build goes on, and the program stops when the build is over.
 #include "Schmtc.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Two 2-bit registers strobed by one clock: the enabled one loads the data
 // present when the strobe rises and ignores a change while it is high; the
 // disabled one never loads.

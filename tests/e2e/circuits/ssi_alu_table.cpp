@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The one-bit ALU with key presses emulated: a switch starts at One instead of
 // Zero when its entry of the user flags is 1 (-u <k> 1, k = 0 for c, 1 for a,
 // 2 for b, 3 for y, 4 for x), which leaves it where one press would.

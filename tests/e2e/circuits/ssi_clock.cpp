@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A clock of duration 20, offset 0 and period 50, traced by a probe.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Build errors of the small-scale components, one per value of user flag 0
 // (-u 0 <n>): width errors of gates and probes end the build at once; the
 // last case makes every counted error of the stimulus components.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A probe inside a module, one level below the probe outside it.
 #include "Schmtc.h"
 #include "Signal.h"

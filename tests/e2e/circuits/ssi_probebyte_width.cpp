@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A byte probe on seven bits: it builds, and stops at its first display call.
 #include "Schmtc.h"
 #include "Signal.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Pulsers and power-on components with short and ordinary times. The keys of
 // the pulsers are pressed at 59, when a power-on output becomes ONE, by a
 // component of this circuit that calls the key's component as the window's

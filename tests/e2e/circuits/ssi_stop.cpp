@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A stop fed by a switch starting at One: its input goes XXX at 7 and ONE at
 // 10, which ends the run; the clock's first edge after 10 is never traced.
 #include "Schmtc.h"

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Two tri-state buffers on one bus, both enabled at 10: the first drives ONE
 // and takes the bus, the second's ZERO is refused.
 #include "Schmtc.h"

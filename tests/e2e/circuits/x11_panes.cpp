@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Display test circuit on a 5 x 5 grid. Row 1: probes of constants at each of
 // the five levels (ZERO, UNINITIALIZED, XXX, HIZ, ONE from column a to e).
 // Row 2: switches starting at ZERO (2a) and ONE (2b). Row 3: a switch at 3a

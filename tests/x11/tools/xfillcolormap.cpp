@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Takes every free cell of the default colormap and holds them until it is
 // killed, so that a client started afterwards cannot allocate a new colour.
 // Prints "full" once the colormap has no free cell left.

@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Reads a window's pixels for the display tests and the screenshot.
 //   xpixels pixel <window id> x y [x y ...]   prints rrggbb for every point, one per line
 //   xpixels png <window id> <file>            writes the window's picture as a PNG file

@@ -1,0 +1,1 @@
+names_own -X -T 40
