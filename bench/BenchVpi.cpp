@@ -1,3 +1,4 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Native routines for the Verilog form of a benchmark circuit, loaded into
 // Icarus Verilog's vvp (built by iverilog-vpi). They do in compiled code what
 // BenchNet.cpp's sampler and tally do on the Kirvan side, so the testbench
