@@ -10,9 +10,10 @@
 //                               counts one sample; handles are taken once.
 //   $bench_report               prints "checksum <16 hex digits> samples <n>".
 //   $bench_count_changes        from now on counts, for every net and
-//                               variable of the calling module, the changes of
-//                               its value after time 0; the end of the run
-//                               prints "net changes <n>". For an untimed run.
+//                               variable of the calling module and of the
+//                               modules in it, the changes of its value after
+//                               time 0; the end of the run prints
+//                               "net changes <n>". For an untimed run.
 #include <cstdint>
 #include <vector>
 
@@ -80,8 +81,8 @@ PLI_INT32 printChanges(p_cb_data) {
   return 0;
 }
 
-std::vector<vpiHandle> scalarsOf(vpiHandle module) {
-  std::vector<vpiHandle> found;
+// The one-bit nets and variables of the module and of the modules in it.
+void addScalarsOf(vpiHandle module, std::vector<vpiHandle> &found) {
   for (PLI_INT32 kind : {vpiNet, vpiReg}) {
     vpiHandle items = vpi_iterate(kind, module);
     if (items)
@@ -89,7 +90,10 @@ std::vector<vpiHandle> scalarsOf(vpiHandle module) {
         if (vpi_get(vpiSize, h) == 1)
           found.push_back(h);
   }
-  return found;
+  vpiHandle inner = vpi_iterate(vpiModule, module);
+  if (inner)
+    while (vpiHandle h = vpi_scan(inner))
+      addScalarsOf(h, found);
 }
 
 void callAtEnd(PLI_INT32 (*routine)(p_cb_data)) {
@@ -101,7 +105,8 @@ void callAtEnd(PLI_INT32 (*routine)(p_cb_data)) {
 
 PLI_INT32 countChanges(PLI_BYTE8 *) {
   vpiHandle module = vpi_handle(vpiScope, vpi_handle(vpiSysTfCall, nullptr));
-  const std::vector<vpiHandle> nets = scalarsOf(module);
+  std::vector<vpiHandle> nets;
+  addScalarsOf(module, nets);
   watched.assign(nets.size(), Watched{-1});
   static s_vpi_time time{vpiSimTime, 0, 0, 0};
   static s_vpi_value value{vpiScalarVal, {0}};

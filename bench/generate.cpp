@@ -347,86 +347,94 @@ void writeKirvan(const std::string &path, const Netlist &n, const Timing &t) {
       << ", " << t.resetTime << "};\n";
 }
 
+// The flip-flops are registers, loaded by always blocks of up to
+// flopsPerBlock flip-flops each, which wake together on the clock edge: one
+// waiting thread per block rather than per flip-flop. Icarus Verilog's
+// compiler looks up every name a process uses among all the names of its
+// scope, one after the other, so each block is a module of its own, f<k>,
+// which declares its registers and the nets of their D inputs. The gates of
+// the top module reach those by hierarchical names (f3.n100): they are the
+// same nets, with no port between, so the run does the same work as with
+// everything in one scope.
+const int flopsPerBlock = 256;
+
+// Which module declares each net: -1 for the top one, else the block of the
+// flip-flop it is (or of the first flip-flop whose D input it is).
+struct Placement {
+  std::vector<int> home;
+  std::vector<std::vector<int>> blocks; // the flip-flops of each block
+};
+
+Placement place(const Netlist &n) {
+  Placement p;
+  p.home.assign(n.nodes.size(), -1);
+  for (size_t i = 0; i < n.nodes.size(); i++) {
+    if (!isFlop(n.nodes[i].kind))
+      continue;
+    if (p.blocks.empty() || static_cast<int>(p.blocks.back().size()) == flopsPerBlock)
+      p.blocks.emplace_back();
+    p.blocks.back().push_back(static_cast<int>(i));
+    p.home[i] = static_cast<int>(p.blocks.size()) - 1;
+  }
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    for (int q : p.blocks[b])
+      if (p.home[n.nodes[q].in1] < 0)
+        p.home[n.nodes[q].in1] = static_cast<int>(b);
+  return p;
+}
+
 std::string net(int i) {
   return "n" + std::to_string(i);
 }
 
-// The flip-flops are registers, loaded by the always blocks of modules of
-// up to flopsPerBlock flip-flops each, which wake together on the clock edge:
-// one waiting thread per block rather than per flip-flop. Icarus Verilog's
-// compiler looks up every name a process uses among all the names of its
-// scope, one after the other, so a block's registers and D inputs are ports
-// of its own module (scalar ports add nothing to the run: they join nets).
-const size_t flopsPerBlock = 256;
+// The name of net i in the module `from` (-1 for the top one).
+std::string netFrom(const Placement &p, int i, int from) {
+  const int home = p.home[i];
+  if (home == from)
+    return net(i);
+  return (home < 0   ? "bench."
+          : from < 0 ? "f"
+                     : "bench.f") +
+         (home < 0 ? "" : std::to_string(home) + ".") + net(i);
+}
 
-// module flops<size> #(SET) (clk, rst, d0, .., q0, ..): on a rising reset q_k
-// takes bit k of SET, on a rising clock d_k, both 17 units later.
-void writeFlopModule(std::ofstream &out, size_t size) {
-  out << "module flops" << size << " #(parameter [" << size - 1 << ":0] SET = 0) (input clk, rst";
-  for (size_t k = 0; k < size; k++)
-    out << (k % 16 == 0 ? ",\n  input " : ", ") << "d" << k;
-  for (size_t k = 0; k < size; k++)
-    out << (k % 16 == 0 ? ",\n  output reg " : ", ") << "q" << k;
-  out << ");\n  always @(posedge rst) begin\n";
-  for (size_t k = 0; k < size; k++)
-    out << "    q" << k << " <= #17 SET[" << k << "];\n";
-  out << "  end\n  always @(posedge clk) begin\n";
-  for (size_t k = 0; k < size; k++)
-    out << "    q" << k << " <= #17 d" << k << ";\n";
+// Declares the given nets, 32 to a line.
+void declare(std::ofstream &out, const char *type, const std::vector<int> &nets) {
+  for (size_t k = 0; k < nets.size(); k++)
+    out << (k % 32 == 0 ? std::string("  ") + type + " " : ", ") << net(nets[k])
+        << (k % 32 == 31 || k + 1 == nets.size() ? ";\n" : "");
+}
+
+void writeFlopModule(std::ofstream &out, const Netlist &n, const Placement &p, int b) {
+  const std::vector<int> &flops = p.blocks[b];
+  std::vector<int> inputs;
+  for (size_t i = 0; i < n.nodes.size(); i++)
+    if (p.home[i] == b && !isFlop(n.nodes[i].kind))
+      inputs.push_back(static_cast<int>(i));
+  out << "module flops" << b << ";\n";
+  declare(out, "reg", flops);
+  declare(out, "wire", inputs);
+  out << "  always @(posedge bench.rst) begin\n";
+  for (int q : flops)
+    out << "    " << net(q) << " <= #17 1'b" << (n.nodes[q].kind == FLOP_SET ? '1' : '0') << ";\n";
+  out << "  end\n  always @(posedge bench.clk) begin\n";
+  for (int q : flops)
+    out << "    " << net(q) << " <= #17 " << netFrom(p, n.nodes[q].in1, b) << ";\n";
   out << "  end\nendmodule\n";
 }
 
-std::vector<int> flopNetsOf(const Netlist &n) {
-  std::vector<int> flopNets;
-  for (size_t i = 0; i < n.nodes.size(); i++)
-    if (isFlop(n.nodes[i].kind))
-      flopNets.push_back(static_cast<int>(i));
-  return flopNets;
-}
-
-void writeFlopModules(std::ofstream &out, const Netlist &n) {
-  const size_t count = flopNetsOf(n).size();
-  if (count >= flopsPerBlock)
-    writeFlopModule(out, flopsPerBlock);
-  if (count % flopsPerBlock != 0)
-    writeFlopModule(out, count % flopsPerBlock);
-}
-
-void writeFlopInstances(std::ofstream &out, const Netlist &n) {
-  const std::vector<int> flopNets = flopNetsOf(n);
-  for (size_t first = 0; first < flopNets.size(); first += flopsPerBlock) {
-    const size_t last = std::min(flopNets.size(), first + flopsPerBlock);
-    std::string set;
-    for (size_t k = last; k-- > first;)
-      set += n.nodes[flopNets[k]].kind == FLOP_SET ? '1' : '0';
-    out << "  flops" << last - first << " #(" << last - first << "'b" << set << ") f"
-        << first / flopsPerBlock << " (clk, rst";
-    for (size_t k = first; k < last; k++)
-      out << ((k - first) % 16 == 0 ? ",\n    " : ", ") << net(n.nodes[flopNets[k]].in1);
-    for (size_t k = first; k < last; k++)
-      out << ((k - first) % 16 == 0 ? ",\n    " : ", ") << net(flopNets[k]);
-    out << ");\n";
-  }
-}
-
-void declareNets(std::ofstream &out, const Netlist &n) {
-  for (size_t i = 0; i < n.nodes.size(); i += 32) {
-    out << "  wire ";
-    for (size_t j = i; j < std::min(n.nodes.size(), i + 32); j++)
-      out << (j > i ? ", " : "") << net(static_cast<int>(j));
-    out << ";\n";
-  }
-}
-
-void writeGates(std::ofstream &out, const Netlist &n) {
+void writeGates(std::ofstream &out, const Netlist &n, const Placement &p) {
   for (size_t i = 0; i < n.nodes.size(); i++) {
     const Node &node = n.nodes[i];
-    const std::string o = net(static_cast<int>(i));
+    if (isFlop(node.kind))
+      continue;
+    const std::string o = netFrom(p, static_cast<int>(i), -1);
+    const std::string a = netFrom(p, node.in1, -1);
     if (node.kind == NOT) {
-      out << "  not #10 (" << o << ", " << net(node.in1) << ");\n";
-    } else if (!isFlop(node.kind)) {
+      out << "  not #10 (" << o << ", " << a << ");\n";
+    } else {
       const char *primitive = node.kind == AND ? "and" : node.kind == OR ? "or" : "xor";
-      out << "  " << primitive << " #10 (" << o << ", " << net(node.in1) << ", " << net(node.in2)
+      out << "  " << primitive << " #10 (" << o << ", " << a << ", " << netFrom(p, node.in2, -1)
           << ");\n";
     }
   }
@@ -434,24 +442,30 @@ void writeGates(std::ofstream &out, const Netlist &n) {
 
 // The compared nets are folded into the checksum by $bench_sample, a native
 // routine (BenchVpi.cpp) called once per rising clock edge.
-void writeSampler(std::ofstream &out, const Netlist &n) {
+void writeSampler(std::ofstream &out, const Netlist &n, const Placement &p) {
   out << "  always @(posedge clk) $bench_sample(";
   for (size_t k = 0; k < n.outputs.size(); k++)
-    out << (k == 0 ? "" : k % 16 == 0 ? ",\n      " : ", ") << net(n.outputs[k]);
+    out << (k == 0 ? "" : k % 16 == 0 ? ",\n      " : ", ") << netFrom(p, n.outputs[k], -1);
   out << ");\n";
 }
 
 void writeVerilog(const std::string &path, const Netlist &n, const Timing &t) {
+  const Placement p = place(n);
   std::ofstream out(path);
-  out << "// Generated by bench/generate.cpp: the netlist of the Kirvan table beside it.\n"
-         "";
-  writeFlopModules(out, n);
+  out << "// Generated by bench/generate.cpp: the netlist of the Kirvan table beside it.\n";
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    writeFlopModule(out, n, p, static_cast<int>(b));
   out << "module bench;\n"
          "  reg clk, rst;\n";
-  declareNets(out, n);
-  writeFlopInstances(out, n);
-  writeGates(out, n);
-  writeSampler(out, n);
+  std::vector<int> topNets;
+  for (size_t i = 0; i < n.nodes.size(); i++)
+    if (p.home[i] < 0)
+      topNets.push_back(static_cast<int>(i));
+  declare(out, "wire", topNets);
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    out << "  flops" << b << " f" << b << "();\n";
+  writeGates(out, n, p);
+  writeSampler(out, n, p);
   out << "  initial begin\n"
          "    clk = 1'b0;\n"
          "    #"
