@@ -102,7 +102,7 @@ Signal::~Signal() {
 void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
                      const unsigned int *setMask) {
   const char *registeredBase = name ? name : anonymousText;
-  nameTag = const_cast<char *>(registeredBase);
+  nameTag = deletedText;
   constSignal = constFlag;
   serialNumber = nullptr;
   length = 0;
@@ -112,9 +112,12 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
     std::cerr << "Signal " << registeredBase << ": cannot declare " << nr << " signals.\n";
     exit(1);
   }
+  // The handle keeps its own copy of the name: the text it was given may be
+  // a temporary (a std::string's c_str() in a loop).
+  const size_t nameRoom = std::strlen(registeredBase) + 1;
+  nameTag = static_cast<char *>(std::memcpy(makeRoom(nr, nameRoom), registeredBase, nameRoom));
   if (nr == 0)
     return;
-  makeRoom(nr, 0);
   SignalList &signals = phaseOne->signalList;
   std::string registered = registeredBase;
   const size_t baseLength = registered.size();

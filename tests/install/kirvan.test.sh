@@ -53,8 +53,9 @@ out=$("$kirvan" broken.cpp -X 2>&1)
 status=$?
 set -e
 [ $status = 1 ] || fail "a compiler error gave status $status"
-grep -q "^broken.cpp:14:3: error: 'Nto' was not declared in this scope" <<<"$out" ||
-  fail "no compiler message naming broken.cpp:14: $out"
+line=$(grep -n "Nto(" broken.cpp | cut -d: -f1)
+grep -q "^broken.cpp:$line:3: error: 'Nto' was not declared in this scope" <<<"$out" ||
+  fail "no compiler message naming broken.cpp:$line: $out"
 
 # kirvan build keeps the program, under the source's name or the one given.
 "$kirvan" build inverter.cpp -o my-inverter
