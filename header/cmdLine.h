@@ -30,7 +30,8 @@ extern const char *vcdFileName;     // -w: value change dump of the run
 extern const char *vectorsFileName; // -v: test vectors to apply and check
 
 // Parses every option into the settings above; ends the process with status 0
-// after the help text of -h.
+// after the help text of -h, and with status 1 after refusing a -g geometry
+// that no window could have.
 void commandLine(int gargc, char **gargv);
 
 // The option parser: returns the next option character, '?' on an error, -1
