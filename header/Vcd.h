@@ -4,9 +4,13 @@
 // One scope per Module instance, named by its decal and nested as the
 // designations nest; a signal is declared in the scope of the module around
 // the component that drives it (undriven and constant signals in the top
-// scope, named after the program). One simulator time unit is written as
-// 1 ns. ZERO is 0, ONE 1, XXX and UNINITIALIZED x, HIZ z. A restart continues
-// the dump one unit after its last time stamp, so time stamps never decrease.
+// scope, named after the program). A handle declared with several bits is
+// one vector variable, most significant bit first ("$var wire 4 <id> d [3:0]
+// $end"), in the innermost scope that holds all its bits; a bit driven in
+// another scope is also a one-bit wire there. One simulator time unit is
+// written as 1 ns. ZERO is 0, ONE 1, XXX and UNINITIALIZED x, HIZ z. A
+// restart continues the dump one unit after its last time stamp, so time
+// stamps never decrease.
 #ifndef KIRVAN_VCD_H
 #define KIRVAN_VCD_H
 

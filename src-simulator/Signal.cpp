@@ -42,16 +42,20 @@ void saySignalValue(const SignalValue sv) {
   std::cerr << (v >= ZERO && v <= ONE ? names[v] : "NOT A SIGNAL");
 }
 
-Signal::Signal(unsigned int nr, const char *name) {
+Signal::Signal(unsigned int nr, const char *name, const SourcePlace &where) {
   declare(nr, name, 0, UNINITIALIZED, nullptr);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
-Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name) {
+Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name,
+               const SourcePlace &where) {
   declare(nr, name, constValue, initValue, nullptr);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
-Signal::Signal(unsigned int nr, unsigned int setMask, const char *name) {
+Signal::Signal(unsigned int nr, unsigned int setMask, const char *name, const SourcePlace &where) {
   declare(nr, name, 1, ZERO, &setMask);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
 Signal::Signal(const Signal &siga) : Signal(siga.length, {siga.nameTag}, siga.constSignal) {

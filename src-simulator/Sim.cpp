@@ -14,6 +14,7 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "RunWatch.h"
+#include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
@@ -58,11 +59,12 @@ void Sim(int argc, char **argv, void (*build)()) {
     phaseFour->run();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
+  const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
-  endProgram(vectorStatus);
+  endProgram(vectorStatus ? vectorStatus : svgStatus);
 }
 
 } // namespace kirvan

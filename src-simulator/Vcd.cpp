@@ -8,6 +8,7 @@
 // else.
 #include "Vcd.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -128,24 +129,145 @@ std::string uniqueName(const std::string &name, std::set<std::string> &taken) {
   return candidate;
 }
 
+// A handle declared with more than one bit is one vector variable of the
+// dump, its bits most significant first. It sits in the innermost scope that
+// holds all of its bits; a bit that sits in another scope (driven inside
+// another module) is also written there as a one-bit wire of its own.
+struct VectorVariable {
+  int first;                // serial number of bit 0
+  int width;                // number of bits
+  std::array<char, 8> code; // its identifier code, after those of the signals
+  std::string name;         // the handle's name
+  std::string written;      // the value last written, most significant bit first
+  bool pending;             // changed since it was last written
+};
+
+std::vector<VectorVariable> vectorVariables;
+std::vector<int> vectorOfSignal; // per signal: its vector variable, or -1
+std::vector<char> ownWire;       // per signal: written as a one-bit wire
+std::vector<int> pendingVectors; // the vector variables with pending changes
+
+// A registered name "<name>[<index>]": its name and index; false for others.
+bool indexedName(const char *registered, std::string &name, long &index) {
+  const char *open = strrchr(registered, '[');
+  char *end = nullptr;
+  if (!open || open[1] < '0' || open[1] > '9')
+    return false;
+  index = strtol(open + 1, &end, 10);
+  if (end[0] != ']' || end[1] != '\0')
+    return false;
+  name.assign(registered, open);
+  return true;
+}
+
+// The handles declared with several bits: runs of consecutive serial numbers
+// registered as name[0], name[1], ... with one name.
+void findVectorVariables() {
+  const int n = phaseTwo->numberOfSignals;
+  vectorVariables.clear();
+  vectorOfSignal.assign(n, -1);
+  std::string name, next;
+  long index = 0;
+  for (int s = 0; s < n;) {
+    int width = 1;
+    if (indexedName(phaseTwo->signalNames[s], name, index) && index == 0)
+      while (s + width < n && indexedName(phaseTwo->signalNames[s + width], next, index) &&
+             next == name && index == width)
+        width++;
+    if (width > 1) {
+      for (int k = 0; k < width; k++)
+        vectorOfSignal[s + k] = static_cast<int>(vectorVariables.size());
+      const int v = static_cast<int>(vectorVariables.size());
+      vectorVariables.push_back(
+          {s, width, identifierCode(n + v), name, std::string(width, '\0'), false});
+    }
+    s += width;
+  }
+}
+
+void writeVector(VectorVariable &vector) {
+  static std::string value; // its room is kept from one write to the next
+  value.resize(vector.width);
+  for (int k = 0; k < vector.width; k++)
+    value[vector.width - 1 - k] = writtenLevels[vector.first + k];
+  vector.pending = false;
+  if (value == vector.written)
+    return;
+  vector.written = value;
+  fprintf(vcd, "b%s %s\n", value.c_str(), vector.code.data());
+}
+
+// Writes the vector variables changed since the last time stamp.
+void writePendingVectors() {
+  for (int v : pendingVectors)
+    writeVector(vectorVariables[v]);
+  pendingVectors.clear();
+}
+
+void markVector(int s) {
+  const int v = vectorOfSignal[s];
+  if (v < 0 || vectorVariables[v].pending)
+    return;
+  vectorVariables[v].pending = true;
+  pendingVectors.push_back(v);
+}
+
 struct ScopeTree {
   std::vector<std::vector<int>> signals; // per scope: its signals
   std::vector<std::vector<int>> modules; // per scope: the modules directly inside
+  std::vector<std::vector<int>> vectors; // per scope: its vector variables
+  std::vector<int> parents;              // per scope: the scope around it
+  std::vector<int> scopeOfSignal;        // per signal
   // Scope topScope is entry 0, module m entry m + 1.
   std::vector<int> &signalsOf(int scope) { return signals[scope + 1]; }
   std::vector<int> &modulesOf(int scope) { return modules[scope + 1]; }
+  std::vector<int> &vectorsOf(int scope) { return vectors[scope + 1]; }
+  int &parentOf(int scope) { return parents[scope + 1]; }
+  int depthOf(int scope) {
+    int depth = 0;
+    for (; scope != topScope; scope = parentOf(scope))
+      depth++;
+    return depth;
+  }
+  int commonScope(int a, int b) {
+    int depthA = depthOf(a), depthB = depthOf(b);
+    for (; depthA > depthB; depthA--)
+      a = parentOf(a);
+    for (; depthB > depthA; depthB--)
+      b = parentOf(b);
+    while (a != b)
+      a = parentOf(a), b = parentOf(b);
+    return a;
+  }
 };
+
+// Places each vector variable, and marks the bits that keep a wire of their own.
+void placeVectorVariables(ScopeTree &tree) {
+  ownWire.assign(phaseTwo->numberOfSignals, 1);
+  for (size_t v = 0; v < vectorVariables.size(); v++) {
+    const VectorVariable &vector = vectorVariables[v];
+    int scope = tree.scopeOfSignal[vector.first];
+    for (int k = 1; k < vector.width; k++)
+      scope = tree.commonScope(scope, tree.scopeOfSignal[vector.first + k]);
+    tree.vectorsOf(scope).push_back(static_cast<int>(v));
+    for (int k = 0; k < vector.width; k++)
+      ownWire[vector.first + k] = tree.scopeOfSignal[vector.first + k] != scope;
+  }
+}
 
 ScopeTree scopeTree() {
   const int n = phaseTwo->numberOfComponents;
   ScopeTree tree;
   tree.signals.resize(n + 1);
   tree.modules.resize(n + 1);
+  tree.vectors.resize(n + 1);
+  tree.parents.assign(n + 1, topScope);
   const ModulePlaces places = modulePlaces();
   std::vector<int> driver(phaseTwo->numberOfSignals, -1);
   for (int c = 0; c < n; c++) {
     if (isModule(c)) {
-      tree.modulesOf(enclosingModule(places, c)).push_back(c);
+      tree.parentOf(c) = enclosingModule(places, c);
+      tree.modulesOf(tree.parentOf(c)).push_back(c);
       continue;
     }
     for (int k = 0; k < phaseTwo->numberOfOutputs[c]; k++) {
@@ -154,19 +276,44 @@ ScopeTree scopeTree() {
         first = c;
     }
   }
+  tree.scopeOfSignal.resize(phaseTwo->numberOfSignals);
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     const bool inTop = driver[s] < 0 || phaseTwo->constSignals[s];
-    tree.signalsOf(inTop ? topScope : enclosingModule(places, driver[s])).push_back(s);
+    tree.scopeOfSignal[s] = inTop ? topScope : enclosingModule(places, driver[s]);
+    tree.signalsOf(tree.scopeOfSignal[s]).push_back(s);
   }
+  placeVectorVariables(tree);
   return tree;
+}
+
+// The one-bit wires and the vector variables of a scope, by serial number
+// (a vector by its bit 0).
+void declareVariables(ScopeTree &tree, int scope) {
+  std::vector<std::pair<int, int>> variables; // serial number, vector variable or -1
+  for (int s : tree.signalsOf(scope))
+    if (ownWire[s])
+      variables.push_back({s, -1});
+  for (int v : tree.vectorsOf(scope))
+    variables.push_back({vectorVariables[v].first, v});
+  std::sort(variables.begin(), variables.end());
+  std::set<std::string> names;
+  for (const auto &[s, v] : variables) {
+    if (v < 0) {
+      fprintf(vcd, "$var wire 1 %s %s $end\n", identifierCodes[s].data(),
+              uniqueName(dumpName(phaseTwo->signalNames[s]), names).c_str());
+      continue;
+    }
+    const VectorVariable &vector = vectorVariables[v];
+    const std::string range = "[" + std::to_string(vector.width - 1) + ":0]";
+    const std::string name = uniqueName(dumpName(vector.name.c_str()) + range, names);
+    fprintf(vcd, "$var wire %d %s %s %s $end\n", vector.width, vector.code.data(),
+            name.substr(0, name.size() - range.size()).c_str(), range.c_str());
+  }
 }
 
 void declareScope(ScopeTree &tree, int scope, const std::string &name) {
   fprintf(vcd, "$scope module %s $end\n", name.c_str());
-  std::set<std::string> signalNames;
-  for (int s : tree.signalsOf(scope))
-    fprintf(vcd, "$var wire 1 %s %s $end\n", identifierCodes[s].data(),
-            uniqueName(dumpName(phaseTwo->signalNames[s]), signalNames).c_str());
+  declareVariables(tree, scope);
   std::set<std::string> scopeNames;
   for (int m : tree.modulesOf(scope))
     declareScope(tree, m, uniqueName(dumpName(phaseTwo->decal[m]), scopeNames));
@@ -176,15 +323,21 @@ void declareScope(ScopeTree &tree, int scope, const std::string &name) {
 void stamp(unsigned long t) {
   if (t == lastStamp)
     return;
+  writePendingVectors(); // they belong to the time before
   fprintf(vcd, "#%lu\n", t);
   lastStamp = t;
 }
 
+// A signal's new level: its own wire at once, its vector variable at the
+// next time stamp.
 void writeLevel(int s, char level) {
+  writtenLevels[s] = level;
+  markVector(s);
+  if (!ownWire[s])
+    return;
   putc(level, vcd);
   fputs(identifierCodes[s].data(), vcd);
   putc('\n', vcd);
-  writtenLevels[s] = level;
 }
 
 // Writes the signals whose level differs from the one last written.
@@ -194,6 +347,7 @@ void writeChangedLevels() {
     if (level != writtenLevels[s])
       writeLevel(s, level);
   }
+  writePendingVectors();
 }
 
 void dumpInitialLevels() {
@@ -383,6 +537,9 @@ void startVcd() {
     identifierCodes[s] = identifierCode(s);
   // No level is written yet: every first level differs.
   writtenLevels.assign(phaseTwo->numberOfSignals, '\0');
+  findVectorVariables();
+  pendingVectors.clear();
+  pendingVectors.reserve(vectorVariables.size());
   fputs("$version Kirvan logic simulator $end\n", vcd);
   fprintf(vcd, "$comment %s: one time unit of the simulator per ns $end\n", topScopeName.c_str());
   fputs("$timescale 1ns $end\n", vcd);
@@ -402,6 +559,8 @@ void finishVcd() {
   // A run that never started leaves the levels the tables began with.
   if (declared && !dumped)
     dumpInitialLevels();
+  if (declared)
+    writePendingVectors();
   fclose(vcd); // its errors are the dump's write errors
   vcd = nullptr;
   placeDump(declared);

@@ -149,7 +149,16 @@ bool resolveColumn(const std::string &name, VectorColumn &column, std::string &p
   return true;
 }
 
-void parseHeader(const std::vector<Token> &tokens, const Place &place, VectorTable &table) {
+using ColumnResolver = bool (*)(const std::string &, VectorColumn &, std::string &);
+
+// Without a netlist every name is taken as it stands.
+bool unresolvedColumn(const std::string &name, VectorColumn &column, std::string &) {
+  column = VectorColumn{name, -1, false};
+  return true;
+}
+
+void parseHeader(const std::vector<Token> &tokens, const Place &place, ColumnResolver resolve,
+                 VectorTable &table) {
   for (const Token &token : tokens) {
     VectorColumn column{token.text, -1, false};
     std::string problem;
@@ -158,7 +167,7 @@ void parseHeader(const std::vector<Token> &tokens, const Place &place, VectorTab
       named = named || earlier.name == token.text;
     if (named)
       place.report(token.column, "column " + quoted(token.text) + " is named twice");
-    else if (!resolveColumn(token.text, column, problem))
+    else if (!resolve(token.text, column, problem))
       place.report(token.column, problem);
     table.columns.push_back(column); // a refused column keeps its place for the rows
   }
@@ -222,6 +231,47 @@ void parseSettle(const std::vector<Token> &tokens, const Place &place, unsigned 
     return;
   }
   settle = value;
+}
+
+// The grading lines "points <n>" and "test <name>": what the rows after them
+// weigh and which named test they belong to.
+struct RowGroup {
+  int test = noTest;
+  int points = 1;
+};
+
+void parsePoints(const std::vector<Token> &tokens, const Place &place, RowGroup &group) {
+  const char *text = tokens.size() == 2 ? tokens[1].text.c_str() : "";
+  char *end = nullptr;
+  errno = 0;
+  const long value = text[0] >= '0' && text[0] <= '9' ? strtol(text, &end, 10) : -1;
+  if (value < 0 || value > maximumPoints || *end != '\0' || errno == ERANGE) {
+    const Token &at = tokens[std::min(tokens.size() - 1, size_t{2})];
+    place.report(at.column,
+                 "points needs one whole number from 0 to " + std::to_string(maximumPoints));
+    return;
+  }
+  group.points = static_cast<int>(value);
+}
+
+// The name is the rest of the line, comment and outer blanks removed.
+void parseTestName(const std::string &line, const std::vector<Token> &tokens, const Place &place,
+                   VectorTable &table, RowGroup &group) {
+  if (tokens.size() < 2) {
+    place.report(tokens[0].column + 4, "test needs a name");
+    return;
+  }
+  const size_t from = tokens[1].column - 1;
+  const std::string name =
+      line.substr(from, tokens.back().column - 1 + tokens.back().text.size() - from);
+  const auto earlier = std::find(table.testNames.begin(), table.testNames.end(), name);
+  if (earlier != table.testNames.end()) {
+    place.report(tokens[1].column, "test " + quoted(name) + " is named twice");
+    group.test = static_cast<int>(earlier - table.testNames.begin());
+    return;
+  }
+  group.test = static_cast<int>(table.testNames.size());
+  table.testNames.push_back(name);
 }
 
 char letterOf(SignalValue level) {
@@ -307,33 +357,56 @@ bool readWholeFile(const char *fileName, std::string &text) {
 
 } // namespace
 
-bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
-                  std::vector<std::string> &errors) {
+namespace {
+
+bool parseVectorText(const std::string &text, const std::string &fileName, ColumnResolver resolve,
+                     VectorTable &table, std::vector<std::string> &errors) {
   table = VectorTable();
   const size_t errorsBefore = errors.size();
   const char byteOrderMark[] = "\xEF\xBB\xBF";
   std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
   std::string line;
   unsigned long settle = defaultSettleTime;
+  RowGroup group;
   bool header = false;
   for (int number = 1; std::getline(lines, line); number++) {
     const std::vector<Token> tokens = tokensOf(line);
     const Place place{fileName, errors, number};
     if (tokens.empty())
       continue;
-    if (tokens[0].text == "settle")
+    const std::string &first = tokens[0].text;
+    const bool directive = first == "settle" || first == "points" || first == "test";
+    if (first == "settle")
       parseSettle(tokens, place, settle);
+    else if (first == "points")
+      parsePoints(tokens, place, group);
+    else if (first == "test")
+      parseTestName(line, tokens, place, table, group);
     else if (!header)
-      parseHeader(tokens, place, table);
-    else
+      parseHeader(tokens, place, resolve, table);
+    else {
       parseRow(tokens, place, settle, table);
-    header = header || tokens[0].text != "settle";
+      table.places.push_back({group.test, group.points, number});
+    }
+    header = header || !directive;
   }
   if (!header)
     errors.push_back(fileName + ": no header line naming the columns");
   else if (table.numberOfRows() == 0)
     errors.push_back(fileName + ": no vectors after the header line");
   return errors.size() == errorsBefore;
+}
+
+} // namespace
+
+bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
+                  std::vector<std::string> &errors) {
+  return parseVectorText(text, fileName, resolveColumn, table, errors);
+}
+
+bool parseVectorLayout(const std::string &text, const std::string &fileName, VectorTable &table,
+                       std::vector<std::string> &errors) {
+  return parseVectorText(text, fileName, unresolvedColumn, table, errors);
 }
 
 void readVectors() {

@@ -36,6 +36,7 @@ int zSetXa = 0, zSetYa = 0, zSetXb = 0, zSetYb = 0;
 const char *keyScriptText = nullptr;
 const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
+const char *svgFileName = nullptr;
 
 namespace {
 
@@ -82,7 +83,9 @@ const char helpText[] = "Command line options:\n"
                         " Waveform File (Value Change Dump)\n"
                         "  -w <file.vcd>\n"
                         " Test Vectors\n"
-                        "  -v <vectors-file>\n";
+                        "  -v <vectors-file>\n"
+                        " Schematic Picture (SVG, at the end of the run; no display needed)\n"
+                        "  -s <file.svg>\n";
 
 const int numberOfFlags = 16;
 
@@ -233,6 +236,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 'v':
     vectorsFileName = words.word[0];
     break;
+  case 's':
+    svgFileName = words.word[0];
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = atoi(words.word[0]);
@@ -249,7 +255,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;

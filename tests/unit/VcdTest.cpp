@@ -125,6 +125,41 @@ TEST_F(VcdRun, ARestartContinuesOneUnitAfterTheLastStamp) {
                                              "#141\n1$\n");
 }
 
+// A three-bit handle q: bit 0 driven inside a module, bits 1 and 2 outside.
+// q is one vector variable in the top scope, the innermost that holds all
+// its bits, written once per time stamp; q[0] is also a wire in the module.
+TEST_F(VcdRun, AMultiBitHandleIsOneVectorAndABitDrivenElsewhereKeepsItsWire) {
+  buildTestNetlist([] {
+    Signal s(1, "s"), q(3, "q");
+    Switch(SD("1a"), s, 's', Zero, "");
+    SD box("1b");
+    Module(box, "Box", s, q);
+    Not(SD(box, "aa"), s, q[0]);
+    Not(SD("2b"), s, q[1]);
+    Not(SD("3b"), s, q[2]);
+  });
+  EXPECT_EQ(runWithKeys("100:s"), "$version Kirvan logic simulator $end\n"
+                                  "$comment circuit: one time unit of the simulator per ns $end\n"
+                                  "$timescale 1ns $end\n"
+                                  "$scope module circuit $end\n"
+                                  "$var wire 1 ! Zero[0] $end\n"
+                                  "$var wire 1 \" One[0] $end\n"
+                                  "$var wire 1 # s[0] $end\n"
+                                  "$var wire 3 ' q [2:0] $end\n"
+                                  "$scope module Box $end\n"
+                                  "$var wire 1 $ q[0] $end\n"
+                                  "$upscope $end\n"
+                                  "$upscope $end\n"
+                                  "$enddefinitions $end\n"
+                                  "#0\n$dumpvars\n0!\n1\"\nx#\nx$\nbxxx '\n$end\n"
+                                  "#10\n0#\n"
+                                  "#20\n1$\nb111 '\n"
+                                  "#107\nx#\n"
+                                  "#110\n1#\n"
+                                  "#117\nx$\nbxxx '\n"
+                                  "#120\n0$\nb000 '\n");
+}
+
 // The files in the test's folder whose names start with the dump's name
 // after a point: the temporary files of the dump.
 std::vector<std::string> temporaryFiles(const std::string &path) {

@@ -217,7 +217,9 @@ const char helpText[] = "Command line options:\n"
                         " Waveform File (Value Change Dump)\n"
                         "  -w <file.vcd>\n"
                         " Test Vectors\n"
-                        "  -v <vectors-file>\n";
+                        "  -v <vectors-file>\n"
+                        " Schematic Picture (SVG, at the end of the run; no display needed)\n"
+                        "  -s <file.svg>\n";
 
 void parseExpectingExit(const std::vector<std::string> &words) {
   resetSettings();
