@@ -340,6 +340,7 @@ int runSandboxRunner(char **argv) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(statusDescriptor);
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // the runner dies with the grader
     execvp(argv[0], argv);
     fprintf(stderr, "kirvan-grade: cannot start %s: %s\n", argv[0], strerror(errno));
     _exit(127);
