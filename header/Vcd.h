@@ -18,10 +18,13 @@
 
 namespace kirvan {
 
-// Opens the file of -w for writing, before the build; a file that cannot be
-// written is reported and ends the process with status 1. The file is
-// completed at process exit however the run ends; when the build never got as
-// far as the declarations, it is removed instead.
+// Opens the dump of -w for writing, before the build. A file that cannot be
+// written, a folder, the file of -v and the program itself are refused with a
+// message and end the process with status 1. The dump is written beside the
+// target and takes its place when finished, at the latest at process exit;
+// when the build never got as far as the declarations, or a write failed, the
+// target is left as it was. A write error is reported once, naming the file
+// and the reason, and makes the run fail.
 void openVcd(const char *programName);
 
 // Writes the declarations from the tables of phase two and installs the run
@@ -29,8 +32,18 @@ void openVcd(const char *programName);
 // when no run started).
 void startVcd();
 
-// Completes and closes the file and removes the hooks; done at exit.
+// Completes and closes the file, puts it in place and removes the hooks; done
+// at exit if not before.
 void finishVcd();
+
+// After finishVcd: a write of the dump failed.
+bool vcdIncomplete();
+
+// Removes an unfinished dump; safe in a signal handler.
+void abandonVcd();
+
+// A name as the dump writes it: printable, without blanks, not a keyword.
+std::string dumpName(const char *text);
 
 } // namespace kirvan
 

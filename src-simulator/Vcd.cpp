@@ -14,18 +14,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 #include "iconData.h"
 
 namespace kirvan {
+
+// A blank or any byte outside printable ASCII would end or garble a name in
+// the dump, and a leading "$" would read as a keyword.
+std::string dumpName(const char *text) {
+  std::string name = *text ? text : "unnamed";
+  for (char &ch : name)
+    if (ch <= ' ' || ch > '~')
+      ch = '_';
+  if (name[0] == '$')
+    name[0] = '_';
+  return name;
+}
 
 namespace {
 
@@ -101,15 +117,6 @@ int enclosingModule(const ModulePlaces &places, int c) {
     return module;
   }
   return topScope;
-}
-
-// Blanks would end a name in the dump.
-std::string dumpName(const char *text) {
-  std::string name = *text ? text : "unnamed";
-  for (char &ch : name)
-    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
-      ch = '_';
-  return name;
 }
 
 // A name already taken gets "_2", "_3", ... before its index in brackets.
@@ -374,6 +381,136 @@ std::string baseName(const char *path) {
   return slash ? slash + 1 : path;
 }
 
+// The dump goes to a temporary file beside the target, renamed into place
+// when it is complete, so that an existing file is only ever replaced by a
+// whole dump. A target that exists and is not a regular file (a device, a
+// pipe) is written directly.
+struct DumpFile {
+  int fd = -1;
+  bool temporary = false;
+  std::string target; // where the complete dump goes (symbolic links resolved)
+  int error = 0;      // the first write error
+};
+DumpFile dumpFile;
+char temporaryPath[4096] = ""; // for removal from a signal handler
+
+void dumpFailed(int error) {
+  if (dumpFile.error)
+    return;
+  dumpFile.error = error;
+  std::cerr << "-w " << vcdPath << ": " << strerror(error) << "\n";
+  runFailed();
+}
+
+// Once a write has failed, the rest of the dump is dropped.
+ssize_t writeDump(void *, const char *data, size_t size) {
+  for (size_t written = 0; written < size && !dumpFile.error;) {
+    const ssize_t n = write(dumpFile.fd, data + written, size - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      dumpFailed(n < 0 ? errno : EIO);
+      break;
+    }
+    written += n;
+  }
+  return size;
+}
+
+int closeDump(void *) {
+  if (dumpFile.temporary && !dumpFile.error && fsync(dumpFile.fd) != 0)
+    dumpFailed(errno);
+  if (close(dumpFile.fd) != 0)
+    dumpFailed(errno);
+  dumpFile.fd = -1;
+  return 0;
+}
+
+[[noreturn]] void refuse(const char *fileName, const std::string &reason) {
+  std::cerr << "-w " << fileName << ": " << reason << "\n";
+  exit(1);
+}
+
+bool sameFile(const struct stat &a, const char *path) {
+  struct stat b;
+  return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A folder, the file of -v and the program itself are never overwritten.
+void refuseUnfitTarget(const char *fileName, const struct stat &target) {
+  if (S_ISDIR(target.st_mode))
+    refuse(fileName, strerror(EISDIR));
+  if (vectorsFileName && sameFile(target, vectorsFileName))
+    refuse(fileName, "is the vector file of -v; it is not overwritten");
+  if (sameFile(target, "/proc/self/exe"))
+    refuse(fileName, "is this program; it is not overwritten");
+}
+
+std::string folderOf(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode a new file gets, or the mode of the file replaced.
+mode_t dumpMode(bool exists, const struct stat &target) {
+  if (exists)
+    return target.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+int openTemporary(const char *fileName, bool exists, const struct stat &target) {
+  char *resolved = realpath(fileName, nullptr);
+  dumpFile.target = resolved ? resolved : fileName;
+  free(resolved);
+  const std::string base = baseName(dumpFile.target.c_str());
+  const std::string pattern = folderOf(dumpFile.target) + "/." + base + ".XXXXXX";
+  if (pattern.size() >= sizeof temporaryPath)
+    refuse(fileName, strerror(ENAMETOOLONG));
+  strcpy(temporaryPath, pattern.c_str());
+  const int fd = mkstemp(temporaryPath);
+  if (fd < 0) {
+    temporaryPath[0] = '\0';
+    refuse(fileName, strerror(errno));
+  }
+  fchmod(fd, dumpMode(exists, target));
+  dumpFile.temporary = true;
+  return fd;
+}
+
+void openDumpFile(const char *fileName) {
+  struct stat target;
+  const bool exists = stat(fileName, &target) == 0;
+  if (exists)
+    refuseUnfitTarget(fileName, target);
+  if (exists && access(fileName, W_OK) != 0)
+    refuse(fileName, strerror(errno)); // replacing it would overrule its permissions
+  dumpFile = DumpFile();
+  if (exists && !S_ISREG(target.st_mode)) {
+    dumpFile.fd = open(fileName, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (dumpFile.fd < 0)
+      refuse(fileName, strerror(errno));
+  } else {
+    dumpFile.fd = openTemporary(fileName, exists, target);
+  }
+  vcd = fopencookie(nullptr, "w", {nullptr, writeDump, nullptr, closeDump});
+  if (!vcd)
+    refuse(fileName, strerror(errno));
+}
+
+// A complete dump takes the target's place; an incomplete one is removed.
+void placeDump(bool complete) {
+  if (!dumpFile.temporary)
+    return;
+  complete = complete && !dumpFile.error;
+  if (complete && rename(temporaryPath, dumpFile.target.c_str()) != 0)
+    dumpFailed(errno);
+  if (!complete || dumpFile.error)
+    unlink(temporaryPath);
+  temporaryPath[0] = '\0';
+}
+
 } // namespace
 
 void openVcd(const char *program) {
@@ -381,13 +518,9 @@ void openVcd(const char *program) {
   const char *fileName = vcdFileName;
   if (!fileName)
     return;
-  vcd = fopen(fileName, "w");
-  if (!vcd) {
-    std::cerr << "-w " << fileName << ": " << strerror(errno) << "\n";
-    exit(1);
-  }
-  setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
   vcdPath = fileName;
+  openDumpFile(fileName);
+  setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
   topScopeName = dumpName(baseName(program).c_str());
   declared = dumped = false;
   lastStamp = restartOffset = 0;
@@ -428,12 +561,18 @@ void finishVcd() {
     dumpInitialLevels();
   if (declared)
     writePendingVectors();
-  const bool written = fclose(vcd) == 0;
+  fclose(vcd); // its errors are the dump's write errors
   vcd = nullptr;
-  if (!declared)
-    remove(vcdPath.c_str());
-  else if (!written)
-    std::cerr << "-w " << vcdPath << ": " << strerror(errno) << "\n";
+  placeDump(declared);
+}
+
+bool vcdIncomplete() {
+  return dumpFile.error != 0;
+}
+
+void abandonVcd() {
+  if (temporaryPath[0])
+    unlink(temporaryPath);
 }
 
 } // namespace kirvan

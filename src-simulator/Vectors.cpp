@@ -8,13 +8,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "RunWatch.h"
+#include "Vcd.h"
 #include "cmdLine.h"
 #include "ssiRT.h"
 
@@ -30,6 +33,7 @@ unsigned long settleDeadline = 0;
 int passed = 0;
 int failed = 0;
 bool finished = false;
+bool reported = false; // the summary is written
 
 struct Token {
   std::string text;
@@ -51,7 +55,11 @@ std::vector<Token> tokensOf(const std::string &line) {
 }
 
 std::string quoted(const std::string &text) {
-  return "\"" + text + "\"";
+  return "\"" + printable(text) + "\"";
+}
+
+std::string plural(size_t n, const char *what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 struct Place {
@@ -189,7 +197,7 @@ void parseRow(const std::vector<Token> &tokens, const Place &place, unsigned lon
     const int at = tokens.size() > columns
                        ? tokens[columns].column
                        : tokens.back().column + static_cast<int>(tokens.back().text.size());
-    place.report(at, "expected " + std::to_string(columns) + " levels, found " +
+    place.report(at, "expected " + plural(columns, "level") + ", found " +
                          std::to_string(tokens.size()));
   }
   for (size_t k = 0; k < columns; k++) {
@@ -210,15 +218,16 @@ void parseRow(const std::vector<Token> &tokens, const Place &place, unsigned lon
   table.settleTimes.push_back(settle);
 }
 
-// "settle <n>" with n a whole number above 0.
+// "settle <n>" with n a whole number from 1 to the latest time.
 void parseSettle(const std::vector<Token> &tokens, const Place &place, unsigned long &settle) {
   const char *text = tokens.size() == 2 ? tokens[1].text.c_str() : "";
   char *end = nullptr;
   errno = 0;
   const unsigned long value = text[0] >= '0' && text[0] <= '9' ? strtoul(text, &end, 10) : 0;
-  if (value == 0 || *end != '\0' || errno == ERANGE) {
+  if (value == 0 || *end != '\0' || errno == ERANGE || value > latestTime) {
     const Token &at = tokens[std::min(tokens.size() - 1, size_t{2})];
-    place.report(at.column, "settle needs one whole number above 0");
+    place.report(at.column,
+                 "settle needs one whole number from 1 to " + std::to_string(latestTime));
     return;
   }
   settle = value;
@@ -274,6 +283,11 @@ SignalValue levelAt(int c, bool isSwitchColumn) {
       ->currentSignals[isSwitchColumn ? phaseTwo->outputs[c][0] : phaseTwo->dataInputs[c][0]];
 }
 
+// The summary says when the dump of the run is not whole.
+std::string dumpNote() {
+  return vcdIncomplete() ? "; the dump is incomplete" : "";
+}
+
 void judge(int row) {
   for (size_t k = 0; k < vectors.columns.size(); k++) {
     const VectorColumn &column = vectors.columns[k];
@@ -302,7 +316,7 @@ void apply(int row) {
   }
   const unsigned long now = phaseFour->time;
   const unsigned long settle = vectors.settleTimes[row];
-  settleDeadline = settle > ~0UL - now ? ~0UL : now + settle;
+  settleDeadline = now >= latestTime || settle > latestTime - now ? latestTime : now + settle;
 }
 
 // Quiet, or nothing queued up to the deadline: then time moves to whichever
@@ -317,6 +331,30 @@ bool settled() {
   return true;
 }
 
+// False with errno set when the file cannot be opened or read (a folder
+// opens, but does not read).
+bool readWholeFile(const char *fileName, std::string &text) {
+  const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  text.clear();
+  char block[1 << 16];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) != 0) {
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return false;
+    }
+    text.append(block, n);
+  }
+  close(fd);
+  return true;
+}
+
 } // namespace
 
 namespace {
@@ -325,7 +363,8 @@ bool parseVectorText(const std::string &text, const std::string &fileName, Colum
                      VectorTable &table, std::vector<std::string> &errors) {
   table = VectorTable();
   const size_t errorsBefore = errors.size();
-  std::istringstream lines(text);
+  const char byteOrderMark[] = "\xEF\xBB\xBF";
+  std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
   std::string line;
   unsigned long settle = defaultSettleTime;
   RowGroup group;
@@ -377,14 +416,10 @@ void readVectors() {
     std::cerr << "-k and -v cannot be used together\n";
     exit(1);
   }
-  std::ifstream file(vectorsFileName, std::ios::binary);
-  if (!file) {
+  if (!readWholeFile(vectorsFileName, fileText)) {
     std::cerr << "-v " << vectorsFileName << ": " << strerror(errno) << "\n";
     exit(1);
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  fileText = text.str();
 }
 
 void startVectors() {
@@ -405,7 +440,7 @@ void installVectors(const VectorTable &table) {
   currentRow = -1;
   settleDeadline = vectors.numberOfRows() > 0 ? vectors.settleTimes[0] : 0;
   passed = failed = 0;
-  finished = false;
+  finished = reported = false;
   runHooks.beforeAdvance = applyDueVectors;
   runHooks.inputPending = vectorsPending;
 }
@@ -429,8 +464,9 @@ int vectorsPending() {
 }
 
 int reportVectors() {
-  if (!vectorsFileName)
-    return 0;
+  if (!vectorsFileName || reported)
+    return failed > 0 ? 1 : 0;
+  reported = true;
   const unsigned long end = phaseFour ? phaseFour->time : 0;
   for (int row = currentRow < 0 ? 0 : currentRow; !finished && row < vectors.numberOfRows();
        row++) {
@@ -438,7 +474,7 @@ int reportVectors() {
     failed++;
   }
   finished = true;
-  std::cout << passed << " passed, " << failed << " failed\n";
+  std::cout << passed << " passed, " << failed << " failed" << dumpNote() << "\n";
   return failed > 0 ? 1 : 0;
 }
 
