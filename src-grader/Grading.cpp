@@ -132,6 +132,14 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
   return remove(path) == 0 || errno == ENOENT ? 0 : -1;
 }
 
+// Read-only folders (the copies of sources, or a submission's own) would
+// keep their entries from an owner who is not root.
+int openFolder(const char *path, const struct stat *, int kind, struct FTW *) {
+  if (kind == FTW_D || kind == FTW_DNR)
+    chmod(path, 0700);
+  return 0;
+}
+
 std::string compileTimeoutVerdict(int seconds) {
   return "does not build: the compiler ran longer than " + std::to_string(seconds) + " s";
 }
@@ -159,7 +167,7 @@ std::string timeAtTimeout(const std::string &errors) {
 }
 
 std::string signalName(int number) {
-  const char *name = strsignal(number);
+  const char *name = sigdescr_np(number); // strsignal is not safe in threads
   return "crashed: signal " + std::to_string(number) + " (" + (name ? name : "unknown") + ")";
 }
 
@@ -310,6 +318,7 @@ bool copyFile(const std::string &from, const std::string &to, mode_t mode) {
 }
 
 void removeTree(const std::string &path) {
+  nftw(path.c_str(), openFolder, 16, FTW_PHYS);
   nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
