@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Event.h"
+#include "EventQueue.h"
 #include "Signal.h"
-#include "SkewHeap.h"
 #include "TableArena.h"
 
 namespace kirvan {
@@ -32,8 +32,8 @@ struct SignalFanout {
 
 class PhaseFour {
 public:
-  unsigned long time; // current simulation time
-  SkewHeap skewHeap;  // pending events
+  unsigned long time;    // current simulation time
+  EventQueue eventQueue; // pending events
 
   PhaseFour();
   ~PhaseFour();
@@ -86,8 +86,6 @@ private:
   const int *componentsOn(const SignalFanout &f) const {
     return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
   }
-  static constexpr int eventsAppliedAtOnce = 64;
-  std::vector<Event> dueEvents; // the events of the present time, kept for the next
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);

@@ -109,7 +109,7 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   phaseThree->scheduledSignals[s] = ev.sigValue;
   lastTime = ev.time;
   phaseThree->whenScheduled[s] = time;
-  skewHeap.add(ev);
+  eventQueue.add(ev);
 }
 
 void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
