@@ -36,7 +36,17 @@ public:
   ~EventQueue();
 
   // Queues the event. Its time is not earlier than the time last taken.
-  void add(const Event &e);
+  void add(const Event &e) {
+    if (e.time - base < window) {
+      Run *run = slots[e.time & slotMask].last;
+      if (run && run->count < runRoom) {
+        run->changes[run->count++] = {e.signalSerialNumber, e.sigValue};
+        length++;
+        return;
+      }
+    }
+    addToNewRun(e);
+  }
   int isEmpty() const { return length == 0; }
   int getLength() const { return length; }
   unsigned long minTime() const; // precondition: not empty
@@ -70,6 +80,7 @@ private:
   Run *given;                  // the run nextDueRun gave last
   Run *freeRuns;
   std::vector<std::unique_ptr<Run[]>> blocks; // every run
+  void addToNewRun(const Event &e);
   void append(unsigned long time, int signalSerialNumber, SignalValue sigValue);
   Run *newRun();
   void release(Run *run);

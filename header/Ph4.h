@@ -90,6 +90,7 @@ private:
   std::vector<int> busOwner;
   int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
+  void queueChange(unsigned long t, int s, SignalValue v);
   void prepareRun();
   void restart();
   void evaluateActivated();

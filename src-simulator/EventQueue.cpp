@@ -59,7 +59,8 @@ void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue 
   run->changes[run->count++] = {signalSerialNumber, sigValue};
 }
 
-void EventQueue::add(const Event &e) {
+// The slot's last run is full, or it has none, or the time lies beyond.
+void EventQueue::addToNewRun(const Event &e) {
   // An empty queue may start again from an earlier time (a restart does, and
   // tests that set the time back).
   if (length == 0 && e.time < base)
