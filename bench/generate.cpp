@@ -347,104 +347,126 @@ void writeKirvan(const std::string &path, const Netlist &n, const Timing &t) {
       << ", " << t.resetTime << "};\n";
 }
 
+// The flip-flops are registers, loaded by always blocks of up to
+// flopsPerBlock flip-flops each, which wake together on the clock edge: one
+// waiting thread per block rather than per flip-flop. Icarus Verilog's
+// compiler looks up every name a process uses among all the names of its
+// scope, one after the other, so each block is a module of its own, f<k>,
+// which declares its registers and the nets of their D inputs. The gates of
+// the top module reach those by hierarchical names (f3.n100): they are the
+// same nets, with no port between, so the run does the same work as with
+// everything in one scope.
+const int flopsPerBlock = 256;
+
+// Which module declares each net: -1 for the top one, else the block of the
+// flip-flop it is (or of the first flip-flop whose D input it is).
+struct Placement {
+  std::vector<int> home;
+  std::vector<std::vector<int>> blocks; // the flip-flops of each block
+};
+
+Placement place(const Netlist &n) {
+  Placement p;
+  p.home.assign(n.nodes.size(), -1);
+  for (size_t i = 0; i < n.nodes.size(); i++) {
+    if (!isFlop(n.nodes[i].kind))
+      continue;
+    if (p.blocks.empty() || static_cast<int>(p.blocks.back().size()) == flopsPerBlock)
+      p.blocks.emplace_back();
+    p.blocks.back().push_back(static_cast<int>(i));
+    p.home[i] = static_cast<int>(p.blocks.size()) - 1;
+  }
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    for (int q : p.blocks[b])
+      if (p.home[n.nodes[q].in1] < 0)
+        p.home[n.nodes[q].in1] = static_cast<int>(b);
+  return p;
+}
+
 std::string net(int i) {
   return "n" + std::to_string(i);
 }
 
-// Icarus Verilog elaborates the loads of a net in time quadratic in their
-// number, so the clock and the reset reach the flip-flops through trees of
-// buffers without delay, each driving at most treeFanOut loads.
-const int treeFanOut = 32;
-
-// Declares and drives the tree under root; returns its leaves in order.
-std::vector<std::string> bufferTree(std::ofstream &out, const std::string &root, int loads) {
-  std::vector<std::string> level{root};
-  for (int depth = 0; static_cast<long>(level.size()) * treeFanOut < loads; depth++) {
-    std::vector<std::string> next;
-    const long needed = (loads + treeFanOut - 1) / treeFanOut;
-    const long width = std::min(static_cast<long>(level.size()) * treeFanOut, needed);
-    for (long k = 0; k < width; k++) {
-      next.push_back(root + "_" + std::to_string(depth) + "_" + std::to_string(k));
-      out << "  wire " << next.back() << ";\n  buf (" << next.back() << ", "
-          << level[k * level.size() / width] << ");\n";
-    }
-    level = next;
-  }
-  return level;
+// The name of net i in the module `from` (-1 for the top one).
+std::string netFrom(const Placement &p, int i, int from) {
+  const int home = p.home[i];
+  if (home == from)
+    return net(i);
+  return (home < 0   ? "bench."
+          : from < 0 ? "f"
+                     : "bench.f") +
+         (home < 0 ? "" : std::to_string(home) + ".") + net(i);
 }
 
-// A D flip-flop as a user-defined primitive (module instances, too, cost
-// Icarus Verilog quadratic time): while r is 1 the output is the reset
-// level; with r at 0 it takes d on a 0-to-1 change of c and holds otherwise.
-std::string flopPrimitive(const char *name, char resetLevel) {
-  return std::string("primitive ") + name +
-         "(q, d, c, r);\n"
-         "  output q; reg q; input d, c, r;\n"
-         "  table\n"
-         "  // d  c    r  : q : q+\n"
-         "     ?  ?    1  : ? : " +
-         resetLevel +
-         ";\n"
-         "     ?  ?  (?0) : ? : -;\n"
-         "     0 (01)  0  : ? : 0;\n"
-         "     1 (01)  0  : ? : 1;\n"
-         "     ? (1?)  0  : ? : -;\n"
-         "     ? (?0)  0  : ? : -;\n"
-         "     *  ?    0  : ? : -;\n"
-         "  endtable\n"
-         "endprimitive\n";
+// Declares the given nets, 32 to a line.
+void declare(std::ofstream &out, const char *type, const std::vector<int> &nets) {
+  for (size_t k = 0; k < nets.size(); k++)
+    out << (k % 32 == 0 ? std::string("  ") + type + " " : ", ") << net(nets[k])
+        << (k % 32 == 31 || k + 1 == nets.size() ? ";\n" : "");
+}
+
+void writeFlopModule(std::ofstream &out, const Netlist &n, const Placement &p, int b) {
+  const std::vector<int> &flops = p.blocks[b];
+  std::vector<int> inputs;
+  for (size_t i = 0; i < n.nodes.size(); i++)
+    if (p.home[i] == b && !isFlop(n.nodes[i].kind))
+      inputs.push_back(static_cast<int>(i));
+  out << "module flops" << b << ";\n";
+  declare(out, "reg", flops);
+  declare(out, "wire", inputs);
+  out << "  always @(posedge bench.rst) begin\n";
+  for (int q : flops)
+    out << "    " << net(q) << " <= #17 1'b" << (n.nodes[q].kind == FLOP_SET ? '1' : '0') << ";\n";
+  out << "  end\n  always @(posedge bench.clk) begin\n";
+  for (int q : flops)
+    out << "    " << net(q) << " <= #17 " << netFrom(p, n.nodes[q].in1, b) << ";\n";
+  out << "  end\nendmodule\n";
+}
+
+void writeGates(std::ofstream &out, const Netlist &n, const Placement &p) {
+  for (size_t i = 0; i < n.nodes.size(); i++) {
+    const Node &node = n.nodes[i];
+    if (isFlop(node.kind))
+      continue;
+    const std::string o = netFrom(p, static_cast<int>(i), -1);
+    const std::string a = netFrom(p, node.in1, -1);
+    if (node.kind == NOT) {
+      out << "  not #10 (" << o << ", " << a << ");\n";
+    } else {
+      const char *primitive = node.kind == AND ? "and" : node.kind == OR ? "or" : "xor";
+      out << "  " << primitive << " #10 (" << o << ", " << a << ", " << netFrom(p, node.in2, -1)
+          << ");\n";
+    }
+  }
+}
+
+// The compared nets are folded into the checksum by $bench_sample, a native
+// routine (BenchVpi.cpp) called once per rising clock edge.
+void writeSampler(std::ofstream &out, const Netlist &n, const Placement &p) {
+  out << "  always @(posedge clk) $bench_sample(";
+  for (size_t k = 0; k < n.outputs.size(); k++)
+    out << (k == 0 ? "" : k % 16 == 0 ? ",\n      " : ", ") << netFrom(p, n.outputs[k], -1);
+  out << ");\n";
 }
 
 void writeVerilog(const std::string &path, const Netlist &n, const Timing &t) {
+  const Placement p = place(n);
   std::ofstream out(path);
-  out << "// Generated by bench/generate.cpp: the netlist of the Kirvan table beside it.\n"
-      << flopPrimitive("dff_cleared", '0') << flopPrimitive("dff_set", '1')
-      << "module bench;\n"
-         "  reg clk, rst;\n"
-         "  reg [63:0] h = 64'hcbf29ce484222325;\n"
-         "  integer samples = 0;\n";
-  for (size_t i = 0; i < n.nodes.size(); i += 32) {
-    out << "  wire ";
-    for (size_t j = i; j < std::min(n.nodes.size(), i + 32); j++)
-      out << (j > i ? ", " : "") << net(static_cast<int>(j));
-    out << ";\n";
-  }
-  const int flopCount = countFlops(n);
-  const std::vector<std::string> clocks = bufferTree(out, "clk", flopCount);
-  const std::vector<std::string> resets = bufferTree(out, "rst", flopCount);
-  long flopIndex = 0;
-  for (size_t i = 0; i < n.nodes.size(); i++) {
-    const Node &node = n.nodes[i];
-    const std::string o = net(static_cast<int>(i));
-    switch (node.kind) {
-    case AND:
-    case OR:
-    case XOR: {
-      const char *primitive = node.kind == AND ? "and" : node.kind == OR ? "or" : "xor";
-      out << "  " << primitive << " #10 (" << o << ", " << net(node.in1) << ", " << net(node.in2)
-          << ");\n";
-      break;
-    }
-    case NOT:
-      out << "  not #10 (" << o << ", " << net(node.in1) << ");\n";
-      break;
-    default: {
-      const size_t leaf = flopIndex++ * clocks.size() / flopCount;
-      out << "  " << (node.kind == FLOP_SET ? "dff_set" : "dff_cleared") << " #17 (" << o << ", "
-          << net(node.in1) << ", " << clocks[leaf] << ", " << resets[leaf] << ");\n";
-    }
-    }
-  }
-  out << "  function [63:0] mix(input [63:0] hv, input b);\n"
-         "    mix = (hv ^ (b === 1'b0 ? 64'd0 : b === 1'b1 ? 64'd1 : 64'd2)) * "
-         "64'h00000100000001b3;\n"
-         "  endfunction\n"
-         "  always @(posedge clk) begin\n";
-  for (int o : n.outputs)
-    out << "    h = mix(h, " << net(o) << ");\n";
-  out << "    samples = samples + 1;\n"
-         "  end\n"
-         "  initial begin\n"
+  out << "// Generated by bench/generate.cpp: the netlist of the Kirvan table beside it.\n";
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    writeFlopModule(out, n, p, static_cast<int>(b));
+  out << "module bench;\n"
+         "  reg clk, rst;\n";
+  std::vector<int> topNets;
+  for (size_t i = 0; i < n.nodes.size(); i++)
+    if (p.home[i] < 0)
+      topNets.push_back(static_cast<int>(i));
+  declare(out, "wire", topNets);
+  for (size_t b = 0; b < p.blocks.size(); b++)
+    out << "  flops" << b << " f" << b << "();\n";
+  writeGates(out, n, p);
+  writeSampler(out, n, p);
+  out << "  initial begin\n"
          "    clk = 1'b0;\n"
          "    #"
       << t.firstRise
@@ -457,11 +479,12 @@ void writeVerilog(const std::string &path, const Netlist &n, const Timing &t) {
       << t.resetTime + 9 - 5
       << " rst = 1'b0; end\n"
          "  initial if ($test$plusargs(\"elab\")) $finish;\n"
+         "  initial if ($test$plusargs(\"count\")) $bench_count_changes;\n"
          "  initial begin\n"
          "    #"
       << t.span
       << ";\n"
-         "    $display(\"checksum %h samples %0d\", h, samples);\n"
+         "    $bench_report;\n"
          "    $finish;\n"
          "  end\n"
          "endmodule\n";
@@ -480,9 +503,9 @@ int usage() {
   return 2;
 }
 
-// Every compared net is one statement of the testbench's sampling block, which
+// Every compared net is an argument of the testbench's sampling call, which
 // the Verilog compiler takes far longer to build when it runs to hundreds of
-// thousands of statements: beyond this many, every k-th output is compared.
+// thousands: beyond this many, every k-th output is compared (on both sides).
 const size_t maximumComparedNets = 16384;
 
 void keepComparedNetsCompiled(Netlist &n) {

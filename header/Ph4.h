@@ -41,13 +41,15 @@ public:
   // Per-signal scheduling state is updated and the event queued; an event
   // earlier than the signal's last queued one is moved to just after it.
   void recordEventQueueInput(Event ev);
-  void signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
-                        int lazyTime);
-  void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, int deltaTime);
+  // Delays are 64 bits wide, so that a circuit's longest delay plus the
+  // quick or lazy delta still lies ahead of the present.
+  void signalTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
+                        long long lazyTime);
+  void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, long long deltaTime);
   // Tri-state bus arbitration: a bus driven to ZERO or ONE belongs to the
   // buffer that took it while it floated.
   void tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
-                           int quickTime, int lazyTime);
+                           long long quickTime, long long lazyTime);
 
   void runInitialize();
   void run();
@@ -84,6 +86,8 @@ private:
   const int *componentsOn(const SignalFanout &f) const {
     return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
   }
+  static constexpr int eventsAppliedAtOnce = 64;
+  std::vector<Event> dueEvents; // the events of the present time, kept for the next
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);

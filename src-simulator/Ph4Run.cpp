@@ -13,6 +13,7 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -214,19 +215,23 @@ void PhaseFour::clearActivations() {
   numberOfActivated = 0;
 }
 
-// Events of one time are taken off the queue a batch at a time and applied
-// in stages, each starting the loads that the next one needs: the levels and
-// activation lists of their signals, then the marks of the first components
-// on them. The loads of a batch overlap with each other instead of following
-// one by one.
+// The events of one time are applied in the order in which they were
+// queued, so of one signal's events at that time the one queued last decides,
+// as the scheduler assumed when it judged later requests. They are applied in
+// batches, in stages that each start the loads the next one needs: the levels
+// and activation lists of their signals, then the marks of the first
+// components on them. The loads of a batch overlap instead of following one
+// by one.
 void PhaseFour::applyNextEvents() {
   if (skewHeap.isEmpty())
     return;
   time = skewHeap.minTime();
+  skewHeap.removeAllAt(time, dueEvents);
   SignalValue *levels = phaseThree->currentSignals;
-  Event batch[SkewHeap::mostTakenAtOnce];
-  for (;;) {
-    const int n = skewHeap.removeWhileAt(time, batch, SkewHeap::mostTakenAtOnce);
+  const int due = static_cast<int>(dueEvents.size());
+  for (int start = 0; start < due; start += eventsAppliedAtOnce) {
+    const Event *batch = dueEvents.data() + start;
+    const int n = std::min(due - start, eventsAppliedAtOnce);
     for (int i = 0; i < n; i++) {
       const int s = batch[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
@@ -249,8 +254,6 @@ void PhaseFour::applyNextEvents() {
       for (int k = 0; k < f.count; k++)
         activate(components[k]);
     }
-    if (n < SkewHeap::mostTakenAtOnce)
-      return;
   }
 }
 
@@ -270,6 +273,7 @@ void PhaseFour::run() {
   done = phaseTwo->numberOfComponents == 0;
   int checkEventCountDown = 1;
   while (!done) {
+    watchPass();
     if (stopTime != 0 && time > stopTime)
       return;
     if (haltFlag) {

@@ -13,6 +13,7 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "RunWatch.h"
 #include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
@@ -56,14 +57,14 @@ void Sim(int argc, char **argv, void (*build)()) {
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
   if (!earlyExitFlag)
     phaseFour->run();
+  finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
-  if (vectorStatus || svgStatus)
-    exit(vectorStatus ? vectorStatus : svgStatus);
+  endProgram(vectorStatus ? vectorStatus : svgStatus);
 }
 
 } // namespace kirvan

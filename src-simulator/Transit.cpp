@@ -112,8 +112,8 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   skewHeap.add(ev);
 }
 
-void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
-                                 int lazyTime) {
+void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                 long long quickTime, long long lazyTime) {
   const SignalValue old = phaseThree->scheduledSignals[signalSerialNumber];
   if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
     return;
@@ -125,13 +125,13 @@ void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalVa
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                    int deltaTime) {
+                                    long long deltaTime) {
   signalTransition(signalSerialNumber, newSignalValue, deltaTime + defaultQuickTimeDelta,
                    deltaTime + defaultLazyTimeDelta);
 }
 
 void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
-                                    int quickTime, int lazyTime) {
+                                    long long quickTime, long long lazyTime) {
   switch (phaseThree->scheduledSignals[signalSerialNumber]) {
   case HIZ:
     ownerOf(signalSerialNumber) = cind;

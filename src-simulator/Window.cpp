@@ -12,6 +12,7 @@
 
 #include "Canvas.h"
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -117,14 +118,60 @@ const char *inkColour(Ink ink) {
   return bar_color_UNINITIALIZED;
 }
 
-int catchError(Display *, XErrorEvent *) {
+namespace {
+
+bool constructing = false; // X errors while the window is made end the program
+bool windowFailed = false;
+
+// The first-exposure wait: an off-screen window is mapped but never exposed,
+// so a mapped window goes on after a short grace, and one that is not mapped
+// in time ends the program.
+const long mostWaitForMapMs = 5000;
+const long exposureGraceMs = 250;
+
+// The first exposure draws nothing itself: the run loop draws the first
+// picture. An X error met while the window was made ends the program.
+void waitForFirstExposure(Display *display, Window window, XEvent &event) {
+  long mappedFor = -1;
+  for (long waited = 0; waited < mostWaitForMapMs; waited++) {
+    XSync(display, False);
+    if (windowFailed)
+      break;
+    if (XCheckWindowEvent(display, window, ExposureMask, &event))
+      return;
+    XWindowAttributes attributes;
+    if (mappedFor < 0 && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable)
+      mappedFor = 0;
+    if (mappedFor >= 0 && mappedFor++ >= exposureGraceMs)
+      return;
+    waitOneMillisecond();
+  }
+  if (!windowFailed)
+    std::cerr << "the X server did not show the window within " << mostWaitForMapMs / 1000
+              << " seconds\n";
+  std::exit(1);
+}
+
+} // namespace
+
+// An X error is reported and ends the run (or, while the window is made, the
+// program): a window that went wrong shows nothing the user could trust.
+int catchError(Display *display, XErrorEvent *error) {
+  if (!windowFailed) {
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::cerr << "X error" << (constructing ? " while making the window" : "") << ": " << text
+              << "\n";
+  }
+  windowFailed = true;
+  runFailed();
   done = 1;
   return 0;
 }
 
-int catchIOError(Display *) {
-  done = 1;
-  return 0;
+int catchIOError(Display *display) {
+  displayLost(DisplayString(display));
 }
 
 Windex::Windex(const char *labelString)
@@ -148,6 +195,7 @@ Windex::Windex(const char *labelString)
 
 // The construction steps that need a display, in their fixed order.
 void Windex::openWindow(const char *windowName, const char *iconName) {
+  constructing = true;
   screen = DefaultScreen(display);
   Colormap map = DefaultColormap(display, screen);
   background = optionPixel(display, map, red_bg, green_bg, blue_bg, WhitePixel(display, screen),
@@ -204,9 +252,8 @@ void Windex::openWindow(const char *windowName, const char *iconName) {
   XMapRaised(display, window);
   resetView();
   setSubWin();
-  // The first exposure draws nothing itself: the run loop draws the first picture.
-  while (!XCheckWindowEvent(display, window, ExposureMask, &event))
-    waitOneMillisecond();
+  waitForFirstExposure(display, window, event);
+  constructing = false;
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
   xPixels = attributes.width;

@@ -75,13 +75,21 @@ SignalValue evaluatedLevel(void (*evaluate)(int), int out, SignalValue expected)
 
 struct Gate {
   const char *name;
-  std::function<void(const SD &, const Signal &, const Signal &)> place;
+  std::function<void(const SD &, const Signal &, const Signal &, const SourcePlace &)> place;
   void (*evaluate)(int);
 };
 
 const Gate gates[] = {
-    {"And", [](const SD &sd, const Signal &in, const Signal &out) { And(sd, in, out); }, andGate},
-    {"Or", [](const SD &sd, const Signal &in, const Signal &out) { Or(sd, in, out); }, orGate},
+    {"And",
+     [](const SD &sd, const Signal &in, const Signal &out, const SourcePlace &where) {
+       And(sd, in, out, where);
+     },
+     andGate},
+    {"Or",
+     [](const SD &sd, const Signal &in, const Signal &out, const SourcePlace &where) {
+       Or(sd, in, out, where);
+     },
+     orGate},
     {"Nand", Nand, nand},
     {"Nor", Nor, nor},
     {"Xor", Xor, xorGate},
@@ -160,7 +168,7 @@ TEST_F(SsiRTTest, GateTables) {
     buildTestNetlist([&] {
       in = std::make_unique<Signal>(row.in.size(), "in");
       out = std::make_unique<Signal>(1, "out");
-      gate.place(SD("1a"), *in, *out);
+      gate.place(SD("1a"), *in, *out, SourcePlace());
     });
     setLevels(*in, row.in);
     EXPECT_STREQ(name(evaluatedLevel(gate.evaluate, out->serialNumber[0], row.out)), name(row.out))
@@ -170,7 +178,7 @@ TEST_F(SsiRTTest, GateTables) {
 
 struct ComplementingGate {
   const char *name;
-  void (*place)(const SD &, const Signals &, const Signals &, const Signal &);
+  void (*place)(const SD &, const Signals &, const Signals &, const Signal &, const SourcePlace &);
   void (*evaluate)(int);
 };
 
@@ -219,7 +227,7 @@ TEST_F(SsiRTTest, ComplementingGateTables) {
       inTrue = std::make_unique<Signal>(row.inTrue.size(), "t");
       inComplement = std::make_unique<Signal>(row.inComplement.size(), "k");
       out = std::make_unique<Signal>(1, "out");
-      gate->place(SD("1a"), *inTrue, *inComplement, *out);
+      gate->place(SD("1a"), *inTrue, *inComplement, *out, SourcePlace());
     });
     setLevels(*inTrue, row.inTrue);
     setLevels(*inComplement, row.inComplement);
@@ -343,6 +351,33 @@ TEST_F(StimulusTest, PowerOnFiresOncePerRun) {
   phaseFour->runInitialize();
   EXPECT_EQ(at(0, powerOn),
             (std::vector<Queued>{{7, o, XXX}, {10, o, ZERO}, {34, o, XXX}, {39, o, ONE}}));
+}
+
+// The longest delays a circuit can give still lie ahead: the quick and lazy
+// deltas are added in 64 bits, and nothing is reported as a time warp.
+TEST_F(StimulusTest, TheLongestDelaysLieAhead) {
+  const unsigned long most = 2147483647;
+  fflush(stderr);
+  testing::internal::CaptureStderr();
+  build([](const Signal &out) { PowerOn(SD("1a"), out, 2147483647, Zero); });
+  EXPECT_EQ(
+      at(0, powerOn),
+      (std::vector<Queued>{{7, o, XXX}, {10, o, ZERO}, {most + 4, o, XXX}, {most + 9, o, ONE}}));
+  build([](const Signal &out) { Pulser(SD("1a"), out, 'p', 2147483647, Zero); });
+  at(0, togglePulser);
+  EXPECT_EQ(
+      at(100, togglePulser),
+      (std::vector<Queued>{
+          {107, o, XXX}, {110, o, ONE}, {100 + most + 4, o, XXX}, {100 + most + 9, o, ZERO}}));
+  build([](const Signal &out) { Clock(SD("1a"), out, 2147483647, 2147483647, 100, Zero); });
+  at(0, clock);
+  settle(ZERO);
+  EXPECT_EQ(at(10, clock), (std::vector<Queued>{{10 + most + 4, o, XXX}, {10 + most + 9, o, ONE}}));
+  settle(ONE);
+  EXPECT_EQ(at(20, clock),
+            (std::vector<Queued>{{20 + most + 4, o, XXX}, {20 + most + 9, o, ZERO}}));
+  fflush(stderr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("TIME WARP"), std::string::npos);
 }
 
 TEST_F(StimulusTest, ClockAdvancesEachTimeItsOutputSettles) {
