@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Event.h"
+#include "EventQueue.h"
 #include "Signal.h"
-#include "SkewHeap.h"
 #include "TableArena.h"
 
 namespace kirvan {
@@ -32,8 +32,8 @@ struct SignalFanout {
 
 class PhaseFour {
 public:
-  unsigned long time; // current simulation time
-  SkewHeap skewHeap;  // pending events
+  unsigned long time;    // current simulation time
+  EventQueue eventQueue; // pending events
 
   PhaseFour();
   ~PhaseFour();
@@ -41,13 +41,15 @@ public:
   // Per-signal scheduling state is updated and the event queued; an event
   // earlier than the signal's last queued one is moved to just after it.
   void recordEventQueueInput(Event ev);
-  void signalTransition(int signalSerialNumber, SignalValue newSignalValue, int quickTime,
-                        int lazyTime);
-  void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, int deltaTime);
+  // Delays are 64 bits wide, so that a circuit's longest delay plus the
+  // quick or lazy delta still lies ahead of the present.
+  void signalTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
+                        long long lazyTime);
+  void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, long long deltaTime);
   // Tri-state bus arbitration: a bus driven to ZERO or ONE belongs to the
   // buffer that took it while it floated.
   void tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
-                           int quickTime, int lazyTime);
+                           long long quickTime, long long lazyTime);
 
   void runInitialize();
   void run();
@@ -88,6 +90,7 @@ private:
   std::vector<int> busOwner;
   int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
+  void queueChange(unsigned long t, int s, SignalValue v);
   void prepareRun();
   void restart();
   void evaluateActivated();

@@ -1,9 +1,10 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event queue: a skew heap of events.
 //
-// The order of events with equal times is part of the simulator's behaviour:
-// merge keeps the first operand on top on a tie, add merges the existing tree
-// first, removeMin merges the old root's right subtree first.
+// The pop order of events with equal times follows the merge rule: merge
+// keeps the first operand on top on a tie, add merges the existing tree
+// first, removeMin merges the old root's right subtree first. The run loop
+// takes a time's events with removeAllAt, in the order they were added.
 //
 // A queued event is kept as a node of sixteen bytes, its time and its two
 // links as numbers in the node table, four to a cache line; what it changes
@@ -19,6 +20,8 @@
 #include "Event.h"
 #include "TableArena.h"
 
+#include <vector>
+
 namespace kirvan {
 
 class SkewHeap {
@@ -29,11 +32,9 @@ public:
   Event min() const { return eventAt(root); } // precondition: not empty; the copy's links are null
   unsigned long minTime() const { return block.nodes[root].time; } // precondition: not empty
   void removeMin();                                                // precondition: not empty
-  // Removes the earliest events while they have the given time, at most
-  // mostTakenAtOnce of them and no more than room, and copies them to out in
-  // pop order; returns how many it removed.
-  static constexpr int mostTakenAtOnce = 64;
-  int removeWhileAt(unsigned long time, Event *out, int room);
+  // Removes every event of the given time and puts them in out in the order
+  // in which they were added (not the pop order); the vector keeps its room.
+  void removeAllAt(unsigned long time, std::vector<Event> &out);
   int isEmpty() const { return root == none; }
   int getLength() const { return length; }
   void print();
@@ -47,6 +48,7 @@ private:
     NodeNumber left, right; // the free list is chained through left
   };
   struct Change {
+    unsigned long added; // the number of additions before this one
     int eventType;
     int signalSerialNumber;
     SignalValue sigValue;
@@ -63,6 +65,8 @@ private:
   NodeBlock block; // every node; released with the heap
   NodeBlock spare; // a block that a compaction emptied, kept for the next one
   long addsSinceCompaction;
+  unsigned long additions;       // since the queue was made
+  std::vector<NodeNumber> taken; // removeAllAt's nodes, kept for its next call
   struct PendingCopy {
     NodeNumber node;
     NodeNumber *slot;

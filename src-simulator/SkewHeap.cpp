@@ -28,7 +28,7 @@ long cappedRoom(long wanted) {
 SkewHeap::SkewHeap()
     : root(none), length(0), freeNodes(none),
       block(makeBlock(firstBlockRoom)), spare{nullptr, nullptr, nullptr, 0}, addsSinceCompaction(0),
-      copyStack(nullptr), copyStackRoom(0) {
+      additions(0), copyStack(nullptr), copyStackRoom(0) {
   chainFree(1, block.room);
 }
 
@@ -142,7 +142,7 @@ void SkewHeap::add(Event e) {
     compact();
   const NodeNumber node = newNode();
   block.nodes[node] = {e.time, none, none};
-  block.changes[node] = {e.eventType, e.signalSerialNumber, e.sigValue};
+  block.changes[node] = {additions++, e.eventType, e.signalSerialNumber, e.sigValue};
   root = merge(root, node);
   length++;
 }
@@ -159,18 +159,19 @@ void SkewHeap::removeMin() {
 // What a removed node changes stays in its table until an addition reuses
 // the node, so the changes are read after all the removals, their loads
 // started as each node leaves the tree.
-int SkewHeap::removeWhileAt(unsigned long time, Event *out, int room) {
-  NodeNumber taken[mostTakenAtOnce];
-  const int most = std::min(room, static_cast<int>(mostTakenAtOnce));
-  int n = 0;
-  while (n < most && root != none && block.nodes[root].time == time) {
+void SkewHeap::removeAllAt(unsigned long time, std::vector<Event> &out) {
+  taken.clear();
+  while (root != none && block.nodes[root].time == time) {
     __builtin_prefetch(&block.changes[root]);
-    taken[n++] = root;
+    taken.push_back(root);
     removeMin();
   }
-  for (int i = 0; i < n; i++)
-    out[i] = eventAt(taken[i]);
-  return n;
+  const Change *changes = block.changes;
+  std::sort(taken.begin(), taken.end(),
+            [changes](NodeNumber a, NodeNumber b) { return changes[a].added < changes[b].added; });
+  out.clear();
+  for (NodeNumber n : taken)
+    out.push_back(eventAt(n));
 }
 
 SkewHeap::NodeNumber SkewHeap::merge(NodeNumber h1, NodeNumber h2) {

@@ -250,7 +250,7 @@ const int initParameter = 3;
 
 // Once the output has settled at `awaited`, its complement follows after
 // `delay` and the clock moves to `nextState`; until then nothing happens.
-void clockEdge(int o, SignalValue awaited, int delay, int nextState, int &state) {
+void clockEdge(int o, SignalValue awaited, long long delay, int nextState, int &state) {
   if (level(o) != awaited)
     return;
   phaseFour->altSignalTransition(o, complement(awaited), delay);
@@ -278,7 +278,7 @@ void clock(int c) {
     clockEdge(o, complement(off), p[durationParameter], 3, state);
     break;
   case 3:
-    clockEdge(o, off, p[periodParameter] - p[durationParameter], 2, state);
+    clockEdge(o, off, static_cast<long long>(p[periodParameter]) - p[durationParameter], 2, state);
     break;
   }
 }

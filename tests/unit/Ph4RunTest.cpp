@@ -14,6 +14,7 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 #include "cmdLine.h"
+#include "ssiPh1.h"
 
 using namespace kirvan;
 
@@ -121,7 +122,7 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
   phaseTwo->state[1] = 7;
   phaseFour->signalTransition(stimulus[0], ZERO, 1, 2);
   phaseFour->runInitialize();
-  EXPECT_TRUE(phaseFour->skewHeap.isEmpty());
+  EXPECT_TRUE(phaseFour->eventQueue.isEmpty());
   EXPECT_EQ(phaseFour->time, 0u);
   EXPECT_EQ(phaseThree->currentSignals[0], ZERO);
   EXPECT_EQ(phaseThree->currentSignals[1], ONE);
@@ -178,6 +179,183 @@ TEST_F(RunLoop, APassEvaluatesItsComponentsInIndexOrder) {
     for (int bit : chosenBits)
       expected.push_back(bit + 1); // reader k is component k + 1
     EXPECT_EQ(at100, expected);
+    tearDownTestNetlist();
+  }
+}
+
+// Settled nets: of one signal's events at one time the one queued last
+// decides, so after every pass a signal with nothing pending has the level
+// last scheduled for it.
+
+struct Applied {
+  unsigned long time;
+  int signal;
+  SignalValue level;
+  bool operator==(const Applied &o) const {
+    return time == o.time && signal == o.signal && level == o.level;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Applied &a) {
+  return os << "{" << a.time << ", s" << a.signal << ", " << a.level << "}";
+}
+
+std::vector<Applied> applied;
+long unsettled = 0; // signals seen away from their scheduled level
+
+void recordApplied(int s, SignalValue level) {
+  applied.push_back({phaseFour->time, s, level});
+}
+
+// Called after a pass's evaluation: a signal whose last event lies before
+// the present has nothing pending and no request was made for it since.
+void countUnsettled() {
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+    if (phaseThree->scheduledTimes[s] < phaseFour->time &&
+        phaseThree->currentSignals[s] != phaseThree->scheduledSignals[s])
+      unsettled++;
+}
+
+class SettledNets : public RunLoop {
+protected:
+  void SetUp() override {
+    RunLoop::SetUp();
+    applied.clear();
+    unsettled = 0;
+    runHooks.levelApplied = recordApplied;
+    runHooks.beforeAdvance = countUnsettled;
+  }
+  void TearDown() override {
+    runHooks.levelApplied = nullptr;
+    runHooks.beforeAdvance = nullptr;
+    RunLoop::TearDown();
+  }
+  // Every signal ends at the level last scheduled for it.
+  void expectSettledAtTheEnd() {
+    for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+      EXPECT_EQ(phaseThree->currentSignals[s], phaseThree->scheduledSignals[s]) << "signal " << s;
+  }
+};
+
+// A PowerOn of time 2 asks for ZERO at 10, then for XXX at 6, which moves to
+// 11, and for ONE at 11: the ONE, queued last, decides.
+TEST_F(SettledNets, APowerOnOfTimeTwoReachesOne) {
+  int out = 0;
+  buildTestNetlist([&out] {
+    Signal p(1, "p");
+    out = p.serialNumber[0];
+    PowerOn(SD("1a"), p, 2, Zero);
+  });
+  phaseFour->run();
+  EXPECT_EQ(applied,
+            (std::vector<Applied>{{7, out, XXX}, {10, out, ZERO}, {11, out, XXX}, {11, out, ONE}}));
+  EXPECT_EQ(phaseThree->currentSignals[out], ONE);
+}
+
+// Three gates behind a power-on that goes ONE at 10 and ZERO at 11 (its XXX,
+// moved from 6 to 11, is applied first). The buffer, scheduled ONE at 20, is
+// asked for ZERO at 11: its XXX moves from 18 to 21, where its ZERO lands
+// too, and the ZERO, queued last, decides; so on down the chain.
+TEST_F(SettledNets, AGateAskedBackOneUnitLaterSettles) {
+  int p = 0, buffer = 0, inverter = 0, both = 0;
+  buildTestNetlist([&] {
+    Signal n(4, "n");
+    const Signal one(1, ONE, 1, "one");
+    p = n.serialNumber[0];
+    buffer = n.serialNumber[1];
+    inverter = n.serialNumber[2];
+    both = n.serialNumber[3];
+    PowerOn(SD("1a"), n[0], 2, one);
+    And(SD("1b"), (n[0], n[0]), n[1]);
+    Nand(SD("1c"), (n[1], n[1]), n[2]);
+    Or(SD("1d"), (n[2], n[1]), n[3]);
+  });
+  phaseFour->run();
+  EXPECT_EQ(applied, (std::vector<Applied>{{7, p, XXX},
+                                           {7, inverter, XXX},
+                                           {10, p, ONE},
+                                           {11, p, XXX},
+                                           {11, p, ZERO},
+                                           {14, buffer, XXX},
+                                           {14, both, XXX},
+                                           {20, buffer, ONE},
+                                           {21, buffer, XXX},
+                                           {21, buffer, ZERO},
+                                           {30, inverter, ZERO},
+                                           {30, both, ONE},
+                                           {31, inverter, XXX},
+                                           {31, inverter, ONE},
+                                           {31, both, XXX},
+                                           {40, both, ZERO},
+                                           {41, both, XXX},
+                                           {41, both, ONE}}));
+  EXPECT_EQ(phaseThree->currentSignals[buffer], ZERO);
+  EXPECT_EQ(phaseThree->currentSignals[both], ONE);
+  expectSettledAtTheEnd();
+  EXPECT_EQ(unsettled, 0);
+}
+
+// Random small netlists: power-on sources and a clock feeding gates whose
+// inputs may come from any net, feedback included.
+struct RandomNetlist {
+  unsigned long seed;
+  unsigned next() {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    return static_cast<unsigned>(seed >> 33);
+  }
+  void build() {
+    const int sources = 1 + next() % 3;
+    const int gates = 2 + next() % 6;
+    Signal nets(sources + gates, "n");
+    const Signal one(1, ONE, 1, "one");
+    int column = 0;
+    auto here = [&column] {
+      const int at = column++;
+      return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
+    };
+    for (int k = 0; k < sources; k++) {
+      const Signal &init = next() % 2 ? one : Zero;
+      if (next() % 4 == 0)
+        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
+      else
+        PowerOn(here(), nets[k], next() % 40, init);
+    }
+    for (int k = sources; k < sources + gates; k++) {
+      const int a = next() % (sources + gates), b = next() % (sources + gates);
+      const Signal in = (nets[a], nets[b]);
+      switch (next() % 6) {
+      case 0:
+        And(here(), in, nets[k]);
+        break;
+      case 1:
+        Or(here(), in, nets[k]);
+        break;
+      case 2:
+        Nand(here(), in, nets[k]);
+        break;
+      case 3:
+        Nor(here(), in, nets[k]);
+        break;
+      case 4:
+        Xor(here(), in, nets[k]);
+        break;
+      default:
+        Not(here(), nets[a], nets[k]);
+        break;
+      }
+    }
+  }
+};
+
+TEST_F(SettledNets, RandomNetlistsSettleAfterEveryPass) {
+  for (unsigned long seed = 1; seed <= 300; seed++) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomNetlist netlist{seed};
+    buildTestNetlist([&netlist] { netlist.build(); });
+    stopTime = 600;
+    unsettled = 0;
+    phaseFour->run();
+    EXPECT_EQ(unsettled, 0);
     tearDownTestNetlist();
   }
 }

@@ -112,46 +112,40 @@ TEST(SkewHeap, LongRunsKeepTimeOrder) {
   }
 }
 
-// Taking a time's events in batches gives what single removals give, in the
-// same order, and stops at the next time, at the room given and at the most
-// one batch takes; the events added after a batch reuse its nodes.
-TEST(SkewHeap, BatchesOfOneTimeMatchSingleRemovals) {
-  struct Case {
-    int earliest; // events at time 3, before those at time 4
-    int room;
-  };
-  for (const Case &c : {Case{1, 64}, Case{5, 2}, Case{64, 64}, Case{150, 64}, Case{150, 200}}) {
-    SCOPED_TRACE(std::to_string(c.earliest) + " events, room " + std::to_string(c.room));
-    SkewHeap batched, single;
-    for (int i = 0; i < c.earliest + 10; i++) {
-      const Event e(i % 7 == 3 || i >= c.earliest ? 4 : 3, signalChange, i, i % 2 ? ONE : ZERO);
-      batched.add(e);
-      single.add(e);
+// Taking a time's events gives them in the order they were added, whatever
+// the pop order, and stops at the next time; the events added afterwards
+// reuse the nodes, and a second time's events come out in their own order.
+TEST(SkewHeap, RemovingATimeGivesItsEventsInTheOrderAdded) {
+  for (int count : {1, 4, 5, 150}) {
+    SCOPED_TRACE(std::to_string(count) + " events");
+    SkewHeap heap;
+    std::vector<int> atThree, atFour;
+    for (int i = 0; i < count + 10; i++) {
+      const bool later = i % 7 == 3 || i >= count;
+      heap.add(Event(later ? 4 : 3, signalChange, i, i % 2 ? ONE : ZERO));
+      (later ? atFour : atThree).push_back(i);
     }
-    const int atThree = c.earliest - (c.earliest + 3) / 7;
-    Event out[SkewHeap::mostTakenAtOnce];
-    int taken = 0;
-    for (int n; (n = batched.removeWhileAt(3, out, c.room)) > 0; taken += n) {
-      ASSERT_LE(n, std::min(c.room, SkewHeap::mostTakenAtOnce));
-      for (int i = 0; i < n; i++) {
-        EXPECT_EQ(out[i].time, 3u);
-        EXPECT_EQ(out[i].signalSerialNumber, single.min().signalSerialNumber);
-        EXPECT_EQ(out[i].sigValue, single.min().sigValue);
-        single.removeMin();
-      }
-      batched.add(Event(5, signalChange, 1000 + taken, HIZ));
-      single.add(Event(5, signalChange, 1000 + taken, HIZ));
-    }
-    EXPECT_EQ(taken, atThree);
-    EXPECT_EQ(batched.minTime(), 4u);
-    EXPECT_EQ(batched.getLength(), single.getLength());
-    auto serialsInPopOrder = [](SkewHeap &heap) {
+    std::vector<Event> out;
+    auto serialsOf = [&out](unsigned long time) {
       std::vector<int> serials;
-      for (; !heap.isEmpty(); heap.removeMin())
-        serials.push_back(heap.min().signalSerialNumber);
+      for (const Event &e : out) {
+        EXPECT_EQ(e.time, time);
+        EXPECT_EQ(e.sigValue, e.signalSerialNumber % 2 ? ONE : ZERO);
+        serials.push_back(e.signalSerialNumber);
+      }
       return serials;
     };
-    EXPECT_EQ(serialsInPopOrder(batched), serialsInPopOrder(single));
+    heap.removeAllAt(3, out);
+    EXPECT_EQ(serialsOf(3), atThree);
+    EXPECT_EQ(heap.minTime(), 4u);
+    EXPECT_EQ(heap.getLength(), static_cast<int>(atFour.size()));
+    for (int i = 0; i < 3; i++) {
+      heap.add(Event(4, signalChange, 1000 + 2 * i, ZERO));
+      atFour.push_back(1000 + 2 * i);
+    }
+    heap.removeAllAt(4, out);
+    EXPECT_EQ(serialsOf(4), atFour);
+    EXPECT_TRUE(heap.isEmpty());
   }
 }
 

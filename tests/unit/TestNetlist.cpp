@@ -95,3 +95,16 @@ void OwnCollectionTest::TearDown() {
   }
   phaseOne = programNetlist;
 }
+
+std::vector<Event> drainEventQueue() {
+  std::vector<Event> events;
+  EventQueue &queue = phaseFour->eventQueue;
+  while (!queue.isEmpty()) {
+    const unsigned long time = queue.takeEarliest();
+    int n;
+    while (const QueuedChange *run = queue.nextDueRun(n))
+      for (int i = 0; i < n; i++)
+        events.push_back(Event(time, signalChange, run[i].signalSerialNumber, run[i].sigValue));
+  }
+  return events;
+}

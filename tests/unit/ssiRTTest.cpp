@@ -42,11 +42,8 @@ std::ostream &operator<<(std::ostream &os, const Queued &q) {
 
 std::vector<Queued> drainQueue() {
   std::vector<Queued> events;
-  while (!phaseFour->skewHeap.isEmpty()) {
-    const Event e = phaseFour->skewHeap.min();
+  for (const Event &e : drainEventQueue())
     events.push_back({e.time, e.signalSerialNumber, e.sigValue});
-    phaseFour->skewHeap.removeMin();
-  }
   return events;
 }
 
@@ -343,6 +340,33 @@ TEST_F(StimulusTest, PowerOnFiresOncePerRun) {
   phaseFour->runInitialize();
   EXPECT_EQ(at(0, powerOn),
             (std::vector<Queued>{{7, o, XXX}, {10, o, ZERO}, {34, o, XXX}, {39, o, ONE}}));
+}
+
+// The longest delays a circuit can give still lie ahead: the quick and lazy
+// deltas are added in 64 bits, and nothing is reported as a time warp.
+TEST_F(StimulusTest, TheLongestDelaysLieAhead) {
+  const unsigned long most = 2147483647;
+  fflush(stderr);
+  testing::internal::CaptureStderr();
+  build([](const Signal &out) { PowerOn(SD("1a"), out, 2147483647, Zero); });
+  EXPECT_EQ(
+      at(0, powerOn),
+      (std::vector<Queued>{{7, o, XXX}, {10, o, ZERO}, {most + 4, o, XXX}, {most + 9, o, ONE}}));
+  build([](const Signal &out) { Pulser(SD("1a"), out, 'p', 2147483647, Zero); });
+  at(0, togglePulser);
+  EXPECT_EQ(
+      at(100, togglePulser),
+      (std::vector<Queued>{
+          {107, o, XXX}, {110, o, ONE}, {100 + most + 4, o, XXX}, {100 + most + 9, o, ZERO}}));
+  build([](const Signal &out) { Clock(SD("1a"), out, 2147483647, 2147483647, 100, Zero); });
+  at(0, clock);
+  settle(ZERO);
+  EXPECT_EQ(at(10, clock), (std::vector<Queued>{{10 + most + 4, o, XXX}, {10 + most + 9, o, ONE}}));
+  settle(ONE);
+  EXPECT_EQ(at(20, clock),
+            (std::vector<Queued>{{20 + most + 4, o, XXX}, {20 + most + 9, o, ZERO}}));
+  fflush(stderr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("TIME WARP"), std::string::npos);
 }
 
 TEST_F(StimulusTest, ClockAdvancesEachTimeItsOutputSettles) {
