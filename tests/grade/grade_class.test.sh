@@ -46,13 +46,16 @@ snapshot() {
     find . -path ./results -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 
+# Run as root, the grader's slots run as users from $first on; a block of
+# its own keeps this test apart from other graders on the machine.
+first=$((2000000000 + 1024 * (100 + $$ % 800)))
 leftover_processes() {
-  ps -e -o uid=,pid=,stat=,args= | awk '$1 >= 2000000000 && $1 < 2000100000' >"$tmp/left"
+  ps -e -o uid=,pid=,stat=,args= | awk -v f="$first" '$1 >= f && $1 < f + 1024' >"$tmp/left"
   wc -l <"$tmp/left"
 }
 
 grade="$build/kirvan-grade"
-limits=(--timeout 3 --memory 256 --output-limit 4 --processes 16)
+limits=(--timeout 3 --memory 256 --output-limit 4 --processes 16 --first-user "$first")
 
 chmod 755 "$tmp" # the fake bubblewrap below is run by the sandbox's users
 mkdir -p "$tmp/class" "$tmp/net"
@@ -131,7 +134,7 @@ diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: th
 # As an ordinary user (when the test runs as root): one user for every slot,
 # the sandbox made by that user, the limits still holding.
 if [ "$(id -u)" = 0 ]; then
-  user=2000200000
+  user=$((first + 1000))
   mkdir -p "$tmp/ordinary"
   chown "$user:$user" "$tmp/ordinary"
   setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 3 \
@@ -143,8 +146,8 @@ if [ "$(id -u)" = 0 ]; then
     "memory_hog: ran out of memory" "wrong_row: passed 5 of 6 vectors (score 9/12)" \
     >"$tmp/ordinary.expected"
   diff -u "$tmp/ordinary.expected" "$tmp/verdicts" || fail "as an ordinary user: the verdicts"
-  [ "$(ps -e -o uid= | awk -v u="$user" '$1 == u' | wc -l)" = 0 ] ||
-    fail "as an ordinary user: processes are left"
+  ps -e -o uid=,pid=,ppid=,stat=,args= | awk -v u="$user" '$1 == u' >"$tmp/left"
+  [ ! -s "$tmp/left" ] || { fail "as an ordinary user: processes are left"; cat "$tmp/left"; }
 fi
 
 # Installed: the grader runs from the prefix, with the library installed there.
@@ -177,6 +180,15 @@ done <<EOF
 2 kirvan-grade: two submissions are named crash|suite samples/crash.cpp samples/crash.cpp
 2 $tmp/bad.vectors:1:10: points needs one whole number from 0 to 1000000|$tmp/bad.vectors samples/crash.cpp
 EOF
+# A block of users another grader holds is not shared.
+if [ "$(id -u)" = 0 ]; then
+  exec 9>"/tmp/kirvan-grade-users-$first.lock"
+  flock -n 9 || fail "cannot take the lock of the users from $first"
+  got=$(usage "${limits[@]}" suite samples/crash.cpp)
+  [ "$got" = "1 kirvan-grade: the users from $first on are taken by other kirvan-grade runs" ] ||
+    fail "a block of users in use: '$got'"
+  exec 9>&-
+fi
 "$grade" --help >"$tmp/help" 2>&1 && head -n 1 "$tmp/help" | grep -q '^Usage: kirvan-grade \[options\] SUITE SUBMISSION\.\.\.$' ||
   fail "--help"
 
