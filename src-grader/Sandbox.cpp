@@ -63,7 +63,7 @@ bool claimSlotUsers(unsigned requested) {
 }
 
 const int statusDescriptor = 3;
-const int perCommand = 3; // bubblewrap, its process 1 and the runner
+const int perCommand = 3; // bubblewrap and the runner, with one to spare
 
 std::string bubblewrapPath;
 
