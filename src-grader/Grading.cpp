@@ -18,7 +18,6 @@
 #include <fstream>
 #include <ftw.h>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +214,38 @@ std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bo
   return "exit status " + std::to_string(outcome.status);
 }
 
+// Moves `at` past the digits there; false when there are none.
+bool skipDigits(const std::string &text, size_t &at) {
+  const size_t start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    at++;
+  return at > start;
+}
+
+bool skipText(const std::string &text, size_t &at, const char *expected) {
+  if (text.compare(at, strlen(expected), expected) != 0)
+    return false;
+  at += strlen(expected);
+  return true;
+}
+
+// "<file>:<line>[:<column>]: error: ..." or the same with "fatal error".
+bool isPlacedError(const std::string &line) {
+  size_t at = line.find(':');
+  if (at == 0 || at == std::string::npos || !skipDigits(line, ++at))
+    return false;
+  if (line.compare(at, 1, ":") == 0 && !skipDigits(line, ++at))
+    return false;
+  return skipText(line, at, ": error: ") || skipText(line, at, ": fatal error: ");
+}
+
+// "<N> passed, <M> failed", perhaps followed by "; <remark>".
+bool isSummary(const std::string &line) {
+  size_t at = 0;
+  return skipDigits(line, at) && skipText(line, at, " passed, ") && skipDigits(line, at) &&
+         skipText(line, at, " failed") && (at == line.size() || line[at] == ';');
+}
+
 struct Folders {
   std::string work, build, source, results;
 };
@@ -323,11 +354,10 @@ void removeTree(const std::string &path) {
 }
 
 std::string firstCompilerError(const std::string &messages) {
-  static const std::regex placedError("[^:]+:[0-9]+(:[0-9]+)?: (fatal )?error: .*");
   std::istringstream lines(messages);
   std::string line, first, linkerError;
   while (std::getline(lines, line)) {
-    if (std::regex_match(line, placedError))
+    if (isPlacedError(line))
       return line;
     const bool linker = line.find("undefined reference") != std::string::npos ||
                         line.find("multiple definition") != std::string::npos;
@@ -344,8 +374,7 @@ bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows) {
   std::string line;
   bool summary = false;
   while (std::getline(lines, line)) {
-    static const std::regex summaryLine("[0-9]+ passed, [0-9]+ failed(;.*)?");
-    summary = summary || std::regex_match(line, summaryLine);
+    summary = summary || isSummary(line);
     const size_t at = line.rfind("vector ");
     if (at == std::string::npos)
       continue;
