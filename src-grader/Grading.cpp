@@ -143,9 +143,18 @@ std::string compileTimeoutVerdict(int seconds) {
   return "does not build: the compiler ran longer than " + std::to_string(seconds) + " s";
 }
 
+// When the sandbox itself failed (it could not fork, say), that is the
+// verdict, not the student's: its first line says why.
+std::string sandboxVerdict(const std::string &messages) {
+  const std::string first = messages.substr(0, messages.find('\n'));
+  return "the sandbox could not start: " + (first.empty() ? std::string("no message") : first);
+}
+
 std::string buildVerdict(const Outcome &outcome, const std::string &messages, int seconds) {
   if (outcome.timedOut)
     return compileTimeoutVerdict(seconds);
+  if (!outcome.started)
+    return sandboxVerdict(messages);
   const std::string error = firstCompilerError(messages);
   if (!error.empty())
     return "does not build: " + error;
@@ -197,8 +206,10 @@ bool reachedOutputLimit(const std::vector<std::string> &places,
 }
 
 // The verdict of a run that did not go through its rows, or "" when it did.
-std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bool summary,
-                       bool outputLimit, int timeout) {
+std::string runVerdict(const Outcome &outcome, const std::string &errors,
+                       const std::string &errorsTail, bool summary, bool outputLimit, int timeout) {
+  if (!outcome.started && !outcome.timedOut)
+    return sandboxVerdict(errors);
   if (outputLimit || (!outcome.exited && outcome.status == SIGXFSZ))
     return "exceeded the output limit";
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
@@ -307,8 +318,9 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   const bool outputLimit = reachedOutputLimit({runFolder, out, err},
                                               {runFolder + "/circuit", runFolder + "/" + file.name},
                                               errorsTail, settings.outputBytes);
-  runResult.verdict = runVerdict(outcome, errorsTail, summary, outputLimit, settings.timeout);
   runResult.trace = firstLines(err, traceLines);
+  runResult.verdict =
+      runVerdict(outcome, runResult.trace, errorsTail, summary, outputLimit, settings.timeout);
   const std::string dump = runFolder + "/run.vcd";
   if (settings.keepWaveforms)
     copyFile(dump, folders.results + "/" + file.stem + ".vcd", 0644);

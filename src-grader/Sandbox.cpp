@@ -366,7 +366,8 @@ Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder
   char text[32] = "";
   const ssize_t n = read(status[0], text, sizeof text - 1);
   close(status[0]);
-  if (n > 0)
+  outcome.started = n > 0;
+  if (outcome.started)
     waited = atoi(text); // the command's own status, from the runner
   outcome.exited = WIFEXITED(waited);
   outcome.status = outcome.exited ? WEXITSTATUS(waited) : WTERMSIG(waited);

@@ -22,6 +22,7 @@ struct Limits {
 
 struct Outcome {
   bool timedOut = false; // killed at the wall timeout
+  bool started = false;  // the runner started the command and reported its status
   bool exited = false;   // else killed by a signal
   int status = 0;        // exit status, or the signal's number
   double seconds = 0;    // wall time

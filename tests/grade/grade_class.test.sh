@@ -132,12 +132,13 @@ diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: th
 [ "$(leftover_processes)" = 0 ] || fail "without namespaces: processes are left"
 
 # As an ordinary user (when the test runs as root): one user for every slot,
-# the sandbox made by that user, the limits still holding.
+# the sandbox made by that user, the limits still holding. The slots share
+# that user's processes, so a fork bomb is graded one student at a time.
 if [ "$(id -u)" = 0 ]; then
   user=$((first + 1000))
   mkdir -p "$tmp/ordinary"
   chown "$user:$user" "$tmp/ordinary"
-  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 3 \
+  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 1 \
     "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
   status=$?
   [ "$status" = 0 ] || fail "as an ordinary user: status $status, expected 0"
@@ -159,6 +160,22 @@ if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
 else
   fail "cmake --install failed"
 fi
+
+# A sandbox that starts for the probe but not for the build: the verdict
+# blames the sandbox, not the student.
+mkdir -p "$tmp/failingbwrap"
+cat >"$tmp/failingbwrap/bwrap" <<'EOF'
+#!/bin/sh
+while [ "$1" != -- ]; do shift; done
+shift
+[ "$4" = true ] && exec "$@"
+echo "bwrap: Creating new namespace failed: Resource temporarily unavailable" >&2
+exit 1
+EOF
+chmod +x "$tmp/failingbwrap/bwrap"
+got=$(PATH="$tmp/failingbwrap:$PATH" "$grade" -o "$tmp/failing" "${limits[@]}" suite samples/crash.cpp 2>&1)
+[ "$got" = "crash: the sandbox could not start: bwrap: Creating new namespace failed: Resource \
+temporarily unavailable" ] || fail "a sandbox that cannot start: '$got'"
 
 # Usage errors: status 2 and a message; help: status 0.
 usage() {
