@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Event.h"
+#include "EventQueue.h"
 #include "Signal.h"
-#include "SkewHeap.h"
 #include "TableArena.h"
 
 namespace kirvan {
@@ -32,8 +32,8 @@ struct SignalFanout {
 
 class PhaseFour {
 public:
-  unsigned long time; // current simulation time
-  SkewHeap skewHeap;  // pending events
+  unsigned long time;    // current simulation time
+  EventQueue eventQueue; // pending events
 
   PhaseFour();
   ~PhaseFour();
@@ -43,8 +43,13 @@ public:
   void recordEventQueueInput(Event ev);
   // Delays are 64 bits wide, so that a circuit's longest delay plus the
   // quick or lazy delta still lies ahead of the present.
+  // A request for the level already scheduled, the most common one, is
+  // dropped here without a call.
   void signalTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
-                        long long lazyTime);
+                        long long lazyTime) {
+    if (newSignalValue != scheduledLevels[signalSerialNumber])
+      scheduleTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+  }
   void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, long long deltaTime);
   // Tri-state bus arbitration: a bus driven to ZERO or ONE belongs to the
   // buffer that took it while it floated.
@@ -86,12 +91,14 @@ private:
   const int *componentsOn(const SignalFanout &f) const {
     return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
   }
-  static constexpr int eventsAppliedAtOnce = 64;
-  std::vector<Event> dueEvents; // the events of the present time, kept for the next
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
+  void queueChange(unsigned long t, int s, SignalValue v);
+  SignalValue *scheduledLevels; // phaseThree->scheduledSignals
+  void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
+                          long long lazyTime);
   void prepareRun();
   void restart();
   void evaluateActivated();
@@ -133,8 +140,9 @@ extern RunHooks runHooks;
 // Sleeps one millisecond.
 void msWait();
 
-// Console output is buffered: bufferConsole sets it up at program start (and
-// makes terminating signals flush it), flushConsole writes out what is pending.
+// Console output is buffered (line by line on a terminal): bufferConsole sets
+// it up at program start, flushConsole writes out what is pending and reports
+// a write error once.
 void bufferConsole();
 void flushConsole();
 

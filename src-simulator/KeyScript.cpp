@@ -185,7 +185,7 @@ void dispatchDueKeys() {
     const ScriptedKey &key = script[nextKey];
     if (!reachable(key))
       return;
-    if (!phaseFour->skewHeap.isEmpty() && phaseFour->skewHeap.minTime() < key.time)
+    if (!phaseFour->eventQueue.isEmpty() && phaseFour->eventQueue.minTime() < key.time)
       return;
     if (key.time > phaseFour->time)
       phaseFour->time = key.time;

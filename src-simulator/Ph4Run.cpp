@@ -25,7 +25,7 @@ bool windowOpen() {
 }
 
 void drawTimeLine() {
-  phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(),
+  phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(),
                                              stallLevel);
 }
 
@@ -94,8 +94,7 @@ bool scriptedInputPending() {
 RunHooks runHooks = {nullptr, nullptr, nullptr, nullptr};
 
 void PhaseFour::runInitialize() {
-  while (!skewHeap.isEmpty())
-    skewHeap.removeMin();
+  eventQueue.clear();
   time = 0;
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     const SignalValue start =
@@ -217,38 +216,35 @@ void PhaseFour::clearActivations() {
 
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
-// as the scheduler assumed when it judged later requests. They are applied in
-// batches, in stages that each start the loads the next one needs: the levels
-// and activation lists of their signals, then the marks of the first
-// components on them. The loads of a batch overlap instead of following one
-// by one.
+// as the scheduler assumed when it judged later requests. They come in runs,
+// each applied in stages that start the loads the next stage needs: the
+// levels and activation lists of their signals, then the marks of the first
+// components on them. The loads of a run overlap instead of following one by
+// one.
 void PhaseFour::applyNextEvents() {
-  if (skewHeap.isEmpty())
+  if (eventQueue.isEmpty())
     return;
-  time = skewHeap.minTime();
-  skewHeap.removeAllAt(time, dueEvents);
+  time = eventQueue.takeEarliest();
   SignalValue *levels = phaseThree->currentSignals;
-  const int due = static_cast<int>(dueEvents.size());
-  for (int start = 0; start < due; start += eventsAppliedAtOnce) {
-    const Event *batch = dueEvents.data() + start;
-    const int n = std::min(due - start, eventsAppliedAtOnce);
+  int n;
+  while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
     for (int i = 0; i < n; i++) {
-      const int s = batch[i].signalSerialNumber;
+      const int s = run[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanouts[s]);
     }
     for (int i = 0; i < n; i++) {
-      const SignalFanout &f = fanouts[batch[i].signalSerialNumber];
+      const SignalFanout &f = fanouts[run[i].signalSerialNumber];
       if (f.count > 0)
         __builtin_prefetch(&componentsActivatedMark[componentsOn(f)[0]], 1);
     }
     for (int i = 0; i < n; i++) {
-      const int s = batch[i].signalSerialNumber;
-      if (batch[i].sigValue == levels[s])
+      const int s = run[i].signalSerialNumber;
+      if (run[i].sigValue == levels[s])
         continue;
-      levels[s] = batch[i].sigValue;
+      levels[s] = run[i].sigValue;
       if (runHooks.levelApplied)
-        runHooks.levelApplied(s, batch[i].sigValue);
+        runHooks.levelApplied(s, run[i].sigValue);
       const SignalFanout &f = fanouts[s];
       const int *components = componentsOn(f);
       for (int k = 0; k < f.count; k++)
@@ -302,7 +298,7 @@ void PhaseFour::run() {
     if (stallLevel > 0)
       stall();
     const bool quiet =
-        skewHeap.isEmpty() && numberOfActivated == 0 && !reStart && !scriptedInputPending();
+        eventQueue.isEmpty() && numberOfActivated == 0 && !reStart && !scriptedInputPending();
     if (quiet) {
       // Without a window no input can arrive: a quiet circuit has finished.
       if (!windowOpen())

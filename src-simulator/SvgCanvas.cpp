@@ -79,7 +79,7 @@ void drawWholePicture(Windex &w) {
   if (phaseFive->superProbeSelect)
     phaseFive->displaySuperProbes();
   if (displayTimeFlag)
-    w.drawTimeAndQueue(phaseFour->time, phaseFour->skewHeap.getLength(), stallLevel);
+    w.drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(), stallLevel);
 }
 
 // Without a display: the default size, or the size -g asks for.

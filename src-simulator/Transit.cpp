@@ -63,7 +63,7 @@ bool isLevel(int v) {
   return v >= ZERO && v <= ONE;
 }
 
-void reportTimeWarp(int s, SignalValue v, unsigned long t) {
+__attribute__((cold, noinline)) void reportTimeWarp(int s, SignalValue v, unsigned long t) {
   std::cerr << "TIME WARP"
             << "  sigNr = " << s << " sigName = " << phaseTwo->signalNames[s]
             << "\n already sked to become ";
@@ -75,12 +75,8 @@ void reportTimeWarp(int s, SignalValue v, unsigned long t) {
   std::cerr << " at time = " << t << ".  Now Queueing-time = " << phaseFour->time << "\n";
 }
 
-void queueStep(PhaseFour &engine, int s, const Step &step, unsigned long quickAt,
-               unsigned long lazyAt) {
-  if (step.when == none)
-    return;
-  engine.recordEventQueueInput(
-      Event(step.when == quick ? quickAt : lazyAt, signalChange, s, step.level));
+unsigned long timeOf(const Step &step, unsigned long quickAt, unsigned long lazyAt) {
+  return step.when == quick ? quickAt : lazyAt;
 }
 
 } // namespace
@@ -98,30 +94,38 @@ unsigned long PhaseFour::eventTime(long long delay) const {
   return delay < 0 ? time : time + static_cast<unsigned long>(delay);
 }
 
-void PhaseFour::recordEventQueueInput(Event ev) {
-  const int s = ev.signalSerialNumber;
+// Both entry points of the scheduler come through here: written once, and
+// inlined into the hot one.
+inline void PhaseFour::queueChange(unsigned long t, int s, SignalValue v) {
   unsigned long &lastTime = phaseThree->scheduledTimes[s];
-  if (ev.time < lastTime) {
-    if (ev.sigValue != UNINITIALIZED && ev.sigValue != XXX)
-      reportTimeWarp(s, ev.sigValue, ev.time);
-    ev.time = lastTime + 1;
+  if (t < lastTime) {
+    if (v != UNINITIALIZED && v != XXX)
+      reportTimeWarp(s, v, t);
+    t = lastTime + 1;
   }
-  phaseThree->scheduledSignals[s] = ev.sigValue;
-  lastTime = ev.time;
+  phaseThree->scheduledSignals[s] = v;
+  lastTime = t;
   phaseThree->whenScheduled[s] = time;
-  skewHeap.add(ev);
+  eventQueue.add(Event(t, signalChange, s, v));
 }
 
-void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                 long long quickTime, long long lazyTime) {
-  const SignalValue old = phaseThree->scheduledSignals[signalSerialNumber];
-  if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
+void PhaseFour::recordEventQueueInput(Event ev) {
+  queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
+}
+
+// A request that differs from the level already scheduled.
+void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                   long long quickTime, long long lazyTime) {
+  const SignalValue old = scheduledLevels[signalSerialNumber];
+  if (!isLevel(old) || !isLevel(newSignalValue))
     return;
   const Transition &cell = transitionTable[old][newSignalValue];
   const unsigned long quickAt = eventTime(quickTime);
   const unsigned long lazyAt = eventTime(lazyTime);
-  queueStep(*this, signalSerialNumber, cell.first, quickAt, lazyAt);
-  queueStep(*this, signalSerialNumber, cell.second, quickAt, lazyAt);
+  if (cell.first.when != none)
+    queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
+  if (cell.second.when != none)
+    queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,

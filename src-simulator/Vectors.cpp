@@ -322,9 +322,9 @@ void apply(int row) {
 // Quiet, or nothing queued up to the deadline: then time moves to whichever
 // comes first, the deadline or the next event.
 bool settled() {
-  if (phaseFour->skewHeap.isEmpty())
+  if (phaseFour->eventQueue.isEmpty())
     return true;
-  if (phaseFour->skewHeap.minTime() <= settleDeadline)
+  if (phaseFour->eventQueue.minTime() <= settleDeadline)
     return false;
   if (settleDeadline > phaseFour->time)
     phaseFour->time = settleDeadline;

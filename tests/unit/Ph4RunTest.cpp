@@ -122,7 +122,7 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
   phaseTwo->state[1] = 7;
   phaseFour->signalTransition(stimulus[0], ZERO, 1, 2);
   phaseFour->runInitialize();
-  EXPECT_TRUE(phaseFour->skewHeap.isEmpty());
+  EXPECT_TRUE(phaseFour->eventQueue.isEmpty());
   EXPECT_EQ(phaseFour->time, 0u);
   EXPECT_EQ(phaseThree->currentSignals[0], ZERO);
   EXPECT_EQ(phaseThree->currentSignals[1], ONE);

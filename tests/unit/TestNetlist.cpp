@@ -129,3 +129,16 @@ private:
 testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected) {
   return testing::MakeMatcher(new ButForLocationLines(expected));
 }
+
+std::vector<Event> drainEventQueue() {
+  std::vector<Event> events;
+  EventQueue &queue = phaseFour->eventQueue;
+  while (!queue.isEmpty()) {
+    const unsigned long time = queue.takeEarliest();
+    int n;
+    while (const QueuedChange *run = queue.nextDueRun(n))
+      for (int i = 0; i < n; i++)
+        events.push_back(Event(time, signalChange, run[i].signalSerialNumber, run[i].sigValue));
+  }
+  return events;
+}

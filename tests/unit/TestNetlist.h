@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Event.h"
 #include "Ph1.h"
 #include "Signal.h"
 
@@ -40,6 +43,10 @@ testing::Matcher<const std::string &> equalsButForLocationLines(const std::strin
 // Sets a signal's present level directly (tests only).
 void setLevel(const Signal &s, SignalValue v);
 SignalValue levelOf(const Signal &s);
+
+// Takes every event off the engine's queue, in time order and the events of
+// one time in the order queued.
+std::vector<Event> drainEventQueue();
 
 // A fixture whose tests collect into an empty netlist of their own (its first
 // serial number is 0); the netlist that was there is put back afterwards.

@@ -28,10 +28,8 @@ std::ostream &operator<<(std::ostream &os, const Queued &q) {
 
 std::vector<Queued> drainQueue() {
   std::vector<Queued> events;
-  while (!phaseFour->skewHeap.isEmpty()) {
-    events.push_back({phaseFour->skewHeap.min().time, phaseFour->skewHeap.min().sigValue});
-    phaseFour->skewHeap.removeMin();
-  }
+  for (const Event &e : drainEventQueue())
+    events.push_back({e.time, e.sigValue});
   return events;
 }
 
@@ -128,7 +126,7 @@ TEST_F(TransitTest, AlreadyScheduledLevelQueuesNothing) {
   scheduled(ZERO, 0);
   phaseFour->signalTransition(s, ONE, 7, 10);
   phaseFour->signalTransition(s, ONE, 7, 10);
-  EXPECT_EQ(phaseFour->skewHeap.getLength(), 2);
+  EXPECT_EQ(phaseFour->eventQueue.getLength(), 2);
 }
 
 TEST_F(TransitTest, AltTransitionAddsTheDefaultDeltas) {

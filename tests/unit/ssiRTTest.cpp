@@ -42,11 +42,8 @@ std::ostream &operator<<(std::ostream &os, const Queued &q) {
 
 std::vector<Queued> drainQueue() {
   std::vector<Queued> events;
-  while (!phaseFour->skewHeap.isEmpty()) {
-    const Event e = phaseFour->skewHeap.min();
+  for (const Event &e : drainEventQueue())
     events.push_back({e.time, e.signalSerialNumber, e.sigValue});
-    phaseFour->skewHeap.removeMin();
-  }
   return events;
 }
 

@@ -1,0 +1,94 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The event queue: pending signal changes in time order, the changes of one
+// time in the order in which they were queued.
+//
+// A run has few distinct pending times, nearly all of them a few units ahead
+// of the present. The times from the present on, up to `window` units ahead,
+// each have a slot of their own in a ring, where their changes are appended
+// in runs of fixed size; a bit per slot tells which ones hold changes, so the
+// earliest time is found with one bit scan. Queueing a change costs the same
+// whatever the size of the circuit or of the queue. Times farther ahead (long
+// delays of clocks, pulsers and power-on components) wait in a skew heap that
+// keeps the order of additions, and move to their slot as the window reaches
+// them, before any change can be queued there directly.
+#ifndef KIRVAN_EVENTQUEUE_H
+#define KIRVAN_EVENTQUEUE_H
+
+#include <memory>
+#include <vector>
+
+#include "Event.h"
+#include "SkewHeap.h"
+
+namespace kirvan {
+
+// What a queued event changes.
+struct QueuedChange {
+  int signalSerialNumber;
+  SignalValue sigValue;
+};
+
+class EventQueue {
+public:
+  static constexpr int window = 64;  // slots in the ring, one per time
+  static constexpr int runRoom = 64; // changes in one run of a slot
+  EventQueue();
+  ~EventQueue();
+
+  // Queues the event. Its time is not earlier than the time last taken.
+  void add(const Event &e) {
+    if (e.time - base < window) {
+      Run *run = slots[e.time & slotMask].last;
+      if (run && run->count < runRoom) {
+        run->changes[run->count++] = {e.signalSerialNumber, e.sigValue};
+        length++;
+        return;
+      }
+    }
+    addToNewRun(e);
+  }
+  int isEmpty() const { return length == 0; }
+  int getLength() const { return length; }
+  unsigned long minTime() const; // precondition: not empty
+  // Takes the changes of the earliest time out of the queue and returns that
+  // time; nextDueRun then gives them. Precondition: not empty.
+  unsigned long takeEarliest();
+  // The changes that takeEarliest took, a run at a time in the order queued:
+  // the run's first change and, in count, its length; null once all have
+  // been given. A run stays valid until the next call.
+  const QueuedChange *nextDueRun(int &count);
+  // Empties the queue and starts again from time zero.
+  void clear();
+
+private:
+  struct Run {
+    Run *next;
+    int count;
+    QueuedChange changes[runRoom];
+  };
+  struct Slot {
+    Run *first, *last;
+  };
+  static constexpr unsigned long slotMask = window - 1;
+  unsigned long base;     // the time last taken: the slots hold base to base + window - 1
+  unsigned long occupied; // bit i: slot i holds changes
+  int length;
+  Slot slots[window];
+  SkewHeap later;              // events at base + window or later
+  std::vector<Event> arriving; // the events of one time moving from later to their slot
+  Run *due;                    // the taken changes not yet given
+  Run *given;                  // the run nextDueRun gave last
+  Run *freeRuns;
+  std::vector<std::unique_ptr<Run[]>> blocks; // every run
+  void addToNewRun(const Event &e);
+  void append(unsigned long time, int signalSerialNumber, SignalValue sigValue);
+  Run *newRun();
+  void release(Run *run);
+  void moveArrivals();
+  EventQueue(const EventQueue &) = delete;
+  EventQueue &operator=(const EventQueue &) = delete;
+};
+
+} // namespace kirvan
+
+#endif

@@ -1,0 +1,133 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The event queue: a ring of slots, one per time, for the times just ahead,
+// and a skew heap for the times beyond.
+#include "EventQueue.h"
+
+namespace kirvan {
+
+namespace {
+
+// Runs are made this many at a time; they are reused, never freed, until the
+// queue goes.
+const int runsPerBlock = 256;
+
+// The slot of a time, counted from the slot of the base time.
+int distanceInRing(unsigned long occupied, unsigned long base) {
+  const int shift = static_cast<int>(base & (EventQueue::window - 1));
+  const unsigned long rotated =
+      shift ? occupied >> shift | occupied << (EventQueue::window - shift) : occupied;
+  return __builtin_ctzl(rotated);
+}
+
+} // namespace
+
+static_assert(EventQueue::window == 64, "one bit per slot in a word");
+
+EventQueue::EventQueue()
+    : base(0), occupied(0), length(0), slots(), due(nullptr), given(nullptr), freeRuns(nullptr) {}
+
+EventQueue::~EventQueue() = default;
+
+EventQueue::Run *EventQueue::newRun() {
+  if (!freeRuns) {
+    blocks.emplace_back(new Run[runsPerBlock]);
+    for (int i = 0; i < runsPerBlock; i++)
+      release(&blocks.back()[i]);
+  }
+  Run *run = freeRuns;
+  freeRuns = run->next;
+  run->next = nullptr;
+  run->count = 0;
+  return run;
+}
+
+void EventQueue::release(Run *run) {
+  run->next = freeRuns;
+  freeRuns = run;
+}
+
+void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
+  const int i = static_cast<int>(time & slotMask);
+  Slot &slot = slots[i];
+  Run *run = slot.last;
+  if (!run || run->count == runRoom) {
+    Run *fresh = newRun();
+    (run ? run->next : slot.first) = fresh;
+    slot.last = run = fresh;
+    occupied |= 1UL << i;
+  }
+  run->changes[run->count++] = {signalSerialNumber, sigValue};
+}
+
+// The slot's last run is full, or it has none, or the time lies beyond.
+void EventQueue::addToNewRun(const Event &e) {
+  // An empty queue may start again from an earlier time (a restart does, and
+  // tests that set the time back).
+  if (length == 0 && e.time < base)
+    base = e.time;
+  length++;
+  if (e.time - base < window)
+    append(e.time, e.signalSerialNumber, e.sigValue);
+  else
+    later.add(e);
+}
+
+unsigned long EventQueue::minTime() const {
+  return occupied ? base + distanceInRing(occupied, base) : later.minTime();
+}
+
+// The times from base to base + window - 1 have their slots: the events
+// queued for them while they lay beyond come first, in the order queued.
+void EventQueue::moveArrivals() {
+  while (!later.isEmpty() && later.minTime() - base < window) {
+    later.removeAllAt(later.minTime(), arriving);
+    for (const Event &e : arriving)
+      append(e.time, e.signalSerialNumber, e.sigValue);
+  }
+}
+
+unsigned long EventQueue::takeEarliest() {
+  const unsigned long time = minTime();
+  base = time;
+  moveArrivals();
+  Slot &slot = slots[time & slotMask];
+  for (Run *run = slot.first; run; run = run->next)
+    length -= run->count;
+  due = slot.first;
+  slot.first = slot.last = nullptr;
+  occupied &= ~(1UL << (time & slotMask));
+  return time;
+}
+
+const QueuedChange *EventQueue::nextDueRun(int &count) {
+  if (given) {
+    release(given);
+    given = nullptr;
+  }
+  if (!due)
+    return nullptr;
+  given = due;
+  due = due->next;
+  count = given->count;
+  return given->changes;
+}
+
+void EventQueue::clear() {
+  int count;
+  while (nextDueRun(count))
+    ;
+  for (Slot &slot : slots) {
+    while (Run *run = slot.first) {
+      slot.first = run->next;
+      release(run);
+    }
+    slot.last = nullptr;
+  }
+  while (!later.isEmpty())
+    later.removeMin();
+  occupied = 0;
+  length = 0;
+  base = 0;
+}
+
+} // namespace kirvan
