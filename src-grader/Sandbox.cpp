@@ -282,17 +282,17 @@ unsigned slotUser(int slot) {
   return firstSlotUser + static_cast<unsigned>(slot);
 }
 
-void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
+bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
                     unsigned firstUser) {
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  std::thread(reapForever).detach();
   sandbox.runner = runnerPath;
   sandbox.switchUser = geteuid() == 0;
   if (sandbox.switchUser && !claimSlotUsers(firstUser)) {
     std::cerr << "kirvan-grade: the users from " << (firstUser ? firstUser : firstUsers)
               << " on are taken by other kirvan-grade runs\n";
-    exit(1);
+    return false;
   }
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::thread(reapForever).detach();
   if (!sandbox.switchUser)
     sandbox.processesBefore = processesOfUser(geteuid()) + slots;
   sandbox.slots = slots;
@@ -300,15 +300,16 @@ void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
   const char *without = ": submissions run under their limits only, without the sandbox";
   if (bubblewrapPath.empty()) {
     std::cerr << "kirvan-grade: bubblewrap (bwrap) is not installed" << without << "\n";
-    return;
+    return true;
   }
   sandbox.useBubblewrap = true;
   const std::string problem = probeBubblewrap(sandbox);
   if (problem.empty())
-    return;
+    return true;
   sandbox.useBubblewrap = false;
   std::cerr << "kirvan-grade: bubblewrap cannot create its namespaces here (" << problem << ")"
             << without << "\n";
+  return true;
 }
 
 Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder,

@@ -41,8 +41,9 @@ struct Sandbox {
 // says so once on standard error. Sets up `sandbox` for the calls below, and
 // makes this process the reaper of every process its commands leave behind.
 // Running as root, it claims a block of users for the slots, from firstUser
-// on, or else the first block no other grader holds (firstUser 0).
-void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath, unsigned firstUser);
+// on, or else the first block no other grader holds (firstUser 0); false,
+// with a message, when that block is taken.
+bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath, unsigned firstUser);
 
 // The user that slot k runs as when running as root.
 unsigned slotUser(int slot);

@@ -394,7 +394,10 @@ int main(int argc, char **argv) {
   const int slots = std::min(options.jobs, static_cast<int>(submissions.size()));
   Sandbox sandbox;
   sandbox.readOnly = {settings.includeFolder, settings.library};
-  prepareSandbox(sandbox, slots, program, options.firstUser);
+  if (!prepareSandbox(sandbox, slots, program, options.firstUser)) {
+    removeTree(settings.workFolder);
+    return 1;
+  }
   const std::vector<StudentResult> results = gradeAll(sandbox, settings, submissions, slots);
   removeTree(settings.workFolder);
 

@@ -22,6 +22,7 @@ listener=
 cleanup() {
   [ -n "$listener" ] && kill "$listener" 2>/dev/null
   rm -rf "$tmp"
+  rm -f "/tmp/kirvan-grade-users-$first.lock"
 }
 trap cleanup EXIT
 failures=0
@@ -201,10 +202,12 @@ EOF
 if [ "$(id -u)" = 0 ]; then
   exec 9>"/tmp/kirvan-grade-users-$first.lock"
   flock -n 9 || fail "cannot take the lock of the users from $first"
-  got=$(usage "${limits[@]}" suite samples/crash.cpp)
+  mkdir -p "$tmp/worktmp"
+  got=$(TMPDIR="$tmp/worktmp" usage "${limits[@]}" suite samples/crash.cpp)
   [ "$got" = "1 kirvan-grade: the users from $first on are taken by other kirvan-grade runs" ] ||
     fail "a block of users in use: '$got'"
   exec 9>&-
+  [ -z "$(ls -A "$tmp/worktmp")" ] || fail "a block of users in use: the work folder is left"
 fi
 "$grade" --help >"$tmp/help" 2>&1 && head -n 1 "$tmp/help" | grep -q '^Usage: kirvan-grade \[options\] SUITE SUBMISSION\.\.\.$' ||
   fail "--help"
