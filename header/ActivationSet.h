@@ -43,7 +43,6 @@ public:
       summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
     word |= bit;
     marks++;
-    listCurrent = false;
     return true;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
@@ -68,9 +67,8 @@ private:
   Word *summary;
   int *listed;
   int numberListed;
-  int marks;        // members marked one by one since the set was cleared
-  bool all;         // markAll since the set was cleared
-  bool listCurrent; // listed holds every marked member
+  int marks; // members marked one by one since the set was cleared
+  bool all;  // markAll since the set was cleared
   bool noneMarked() const;
   ActivationSet(const ActivationSet &) = delete;
   ActivationSet &operator=(const ActivationSet &) = delete;

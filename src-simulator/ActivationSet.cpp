@@ -33,14 +33,13 @@ ActivationSet::ActivationSet(TableArena &arena, int size)
     : size(std::max(size, 0)), numberOfWords(wordsFor(size)),
       numberOfSummaryWords(wordsFor(numberOfWords)), bits(arena.take<Word>(numberOfWords)),
       summary(arena.take<Word>(numberOfSummaryWords)), listed(arena.take<int>(this->size)),
-      numberListed(0), marks(0), all(false), listCurrent(true) {}
+      numberListed(0), marks(0), all(false) {}
 
 void ActivationSet::markAll() {
   setLowBits(bits, numberOfWords, size);
   setLowBits(summary, numberOfSummaryWords, size > 0 ? numberOfWords : 0);
   all = true;
   marks = 0;
-  listCurrent = false;
 }
 
 int ActivationSet::list() {
@@ -54,7 +53,6 @@ int ActivationSet::list() {
     }
   // Every member marked one by one was counted, and only those were listed.
   KIRVAN_ASSERT(all ? numberListed == size : numberListed == marks);
-  listCurrent = true;
   return numberListed;
 }
 
@@ -63,8 +61,8 @@ void ActivationSet::clear() {
     std::fill(bits, bits + numberOfWords, Word{0});
     std::fill(summary, summary + numberOfSummaryWords, Word{0});
   } else {
-    // The list tells which words hold marks.
-    KIRVAN_ASSERT(listCurrent || marks == 0);
+    // The list tells which words hold marks: nothing was marked since.
+    KIRVAN_ASSERT(numberListed == marks);
     for (int k = 0; k < numberListed; k++) {
       const int c = listed[k];
       bits[c >> wordShift] = 0;
@@ -75,7 +73,6 @@ void ActivationSet::clear() {
   numberListed = 0;
   marks = 0;
   all = false;
-  listCurrent = true;
 }
 
 bool ActivationSet::noneMarked() const {
