@@ -3,8 +3,11 @@
 // writing and counting of findings.
 #include "Diagnostics.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <unordered_map>
 #include <vector>
 
 #include "Ph1.h"
@@ -15,16 +18,58 @@ namespace {
 
 constexpr SourcePlace unknownPlace(nullptr, 0);
 
+// Places are kept as runs: a run gives the place of every index from its
+// first up to the next run's first. The distinct places are kept once, so a
+// netlist built in loops costs a few bytes per run, not a place per index.
+struct PlaceRun {
+  int first;
+  int place; // index into the distinct places
+};
+
+struct PlaceRuns {
+  std::vector<PlaceRun> runs;
+  int end = 0; // one past the last index recorded
+};
+
 // Zero and One are declared before main, perhaps before this unit's own
 // globals are made: the tables come into being at their first use.
-std::vector<SourcePlace> &componentPlaces() {
+std::vector<SourcePlace> &distinctPlaces() {
   static std::vector<SourcePlace> places;
   return places;
 }
 
-std::vector<SourcePlace> &signalPlaces() {
-  static std::vector<SourcePlace> places;
-  return places;
+PlaceRuns &componentPlaces() {
+  static PlaceRuns runs;
+  return runs;
+}
+
+PlaceRuns &signalPlaces() {
+  static PlaceRuns runs;
+  return runs;
+}
+
+bool samePlace(const SourcePlace &a, const SourcePlace &b) {
+  return a.line == b.line && a.file == b.file;
+}
+
+struct PlaceHash {
+  size_t operator()(const SourcePlace &place) const {
+    return std::hash<const void *>()(place.file) ^ (static_cast<size_t>(place.line) * 0x9e3779b9u);
+  }
+};
+
+struct PlaceEqual {
+  bool operator()(const SourcePlace &a, const SourcePlace &b) const { return samePlace(a, b); }
+};
+
+// The number of place among the distinct places, entered when new.
+int placeNumber(const SourcePlace &place) {
+  static std::unordered_map<SourcePlace, int, PlaceHash, PlaceEqual> numbers;
+  std::vector<SourcePlace> &places = distinctPlaces();
+  const auto found = numbers.emplace(place, static_cast<int>(places.size()));
+  if (found.second)
+    places.push_back(place);
+  return found.first->second;
 }
 
 int callDepth = 0;
@@ -33,17 +78,26 @@ SourcePlace outermostCall = unknownPlace;
 bool haveFirstCounted = false;
 Finding firstCounted{unknownPlace, "", "", ""};
 
-void record(std::vector<SourcePlace> &places, int first, int count, const SourcePlace &place) {
+// A netlist built anew (as tests do) numbers from 0 again: its runs replace
+// those from the same index on.
+void record(PlaceRuns &places, int first, int count, const SourcePlace &place) {
   if (first < 0 || count <= 0)
     return;
-  if (places.size() < static_cast<size_t>(first) + count)
-    places.resize(static_cast<size_t>(first) + count, unknownPlace);
-  for (int i = 0; i < count; i++)
-    places[first + i] = place;
+  std::vector<PlaceRun> &runs = places.runs;
+  while (!runs.empty() && runs.back().first >= first)
+    runs.pop_back();
+  if (first > places.end || runs.empty() || !samePlace(distinctPlaces()[runs.back().place], place))
+    runs.push_back({first, placeNumber(place)});
+  places.end = first + count;
 }
 
-SourcePlace lookUp(const std::vector<SourcePlace> &places, int i) {
-  return i >= 0 && static_cast<size_t>(i) < places.size() ? places[i] : unknownPlace;
+SourcePlace lookUp(const PlaceRuns &places, int i) {
+  if (i < 0 || i >= places.end || places.runs.empty() || i < places.runs.front().first)
+    return unknownPlace;
+  const auto after =
+      std::upper_bound(places.runs.begin(), places.runs.end(), i,
+                       [](int index, const PlaceRun &run) { return index < run.first; });
+  return distinctPlaces()[(after - 1)->place];
 }
 
 void write(const std::string &message, const char *severity, const Finding &finding) {
@@ -54,6 +108,43 @@ void write(const std::string &message, const char *severity, const Finding &find
 }
 
 } // namespace
+
+void TextPiece::appendTo(std::string &text) const {
+  if (chars)
+    text += chars;
+  else if (length == 1)
+    text += static_cast<char>(number);
+  else
+    text += std::to_string(number);
+}
+
+std::string text(std::initializer_list<TextPiece> pieces) {
+  std::string joined;
+  for (const TextPiece &piece : pieces)
+    piece.appendTo(joined);
+  return joined;
+}
+
+std::string lengthList(std::initializer_list<Length> lengths) {
+  std::string list;
+  for (const Length &l : lengths)
+    list += text({" ", l.name, ".length = ", l.value});
+  return list;
+}
+
+std::string gotLengths(std::initializer_list<Length> lengths) {
+  std::string list = "got";
+  const char *separator = " ";
+  for (const Length &l : lengths) {
+    list += text({separator, l.name, " ", l.value});
+    separator = ", ";
+  }
+  return list;
+}
+
+std::string bitCount(long long n) {
+  return text({n, n == 1 ? " bit" : " bits"});
+}
 
 void fatalError(const std::string &message, const Finding &finding) {
   write(message, "error", finding);
@@ -76,11 +167,11 @@ void warning(const std::string &message, const Finding &finding) {
 void reportFirstCountedError(int count) {
   if (!haveFirstCounted)
     return;
-  const std::string which = count == 1 ? std::string("the only error")
-                                       : "the first of " + std::to_string(count) + " errors";
+  const std::string which =
+      count == 1 ? std::string("the only error") : text({"the first of ", count, " errors"});
   write("", "error",
         {firstCounted.place, "build stopped", firstCounted.position,
-         which + "; the circuit runs once " + (count == 1 ? "it is" : "all are") + " fixed"});
+         text({which, "; the circuit runs once ", (count == 1 ? "it is" : "all are"), " fixed"})});
 }
 
 CircuitCall::CircuitCall(const SourcePlace &place) {
@@ -116,7 +207,7 @@ SourcePlace signalPlace(int serial) {
 std::string placeText(const SourcePlace &place) {
   if (!place.file)
     return "<unknown>:0";
-  return std::string(place.file) + ":" + std::to_string(place.line);
+  return text({place.file, ":", place.line});
 }
 
 } // namespace kirvan

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "Canvas.h"
 #include "Clip.h"
@@ -29,8 +30,8 @@ const int overlayPadding = 6; // from an overlay's box to its text
 const char *const legendLines[] = {
     "Keys and mouse (F11 hides this)",
     "",
-    "a key of a switch or pulser  toggle it / fire it",
-    "F1  restart from time zero",
+    "the key of a switch        toggle it (a pulser: fire it)",
+    "F1                         restart from time zero",
     "F2  connecting lines       F3  labels",
     "F4  leads and tabs         F5  signal names",
     "F6  time line              F7  lines to multiplexers only",
@@ -40,7 +41,7 @@ const char *const legendLines[] = {
     "Control-l                  repaint",
     "Left / Up / Right          slower / full speed / faster",
     "Down                       halt or resume",
-    "click on a switch pane     toggle it, as its key does",
+    "click on a switch's pane   as its key",
     "wheel                      zoom in or out about the pointer",
     "button 1 drag              move or resize the sub-window",
     "button 2 / button 3        zoom into it / out to the whole",
@@ -58,6 +59,33 @@ const LevelSwatch levelSwatches[] = {{Ink::ZERO, "ZERO"},
                                      {Ink::XXX, "XXX"},
                                      {Ink::HIZ, "HIZ"},
                                      {Ink::UNINITIALIZED, "UNINITIALIZED"}};
+
+const int mostChangedBoxes = 8;
+const long long frameNanoseconds = 16000000;
+
+long long monotonicNanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Boxes as x0, y0, x1, y1.
+long long boxArea(const int *b) {
+  return static_cast<long long>(b[2] - b[0]) * (b[3] - b[1]);
+}
+
+long long unitedArea(const int *a, const int *b) {
+  return static_cast<long long>(std::max(a[2], b[2]) - std::min(a[0], b[0])) *
+         (std::max(a[3], b[3]) - std::min(a[1], b[1]));
+}
+
+bool overlaps(const PixelBox &a, const PixelBox &b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const PixelBox &a, const PixelBox &b) {
+  return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
 
 int textWidth(const char *s, int fontWidth) {
   return static_cast<int>(std::strlen(s)) * fontWidth;
@@ -115,56 +143,93 @@ void Windex::drawOn(Canvas *other, int width, int height) {
   yPixels = savedPixels[1];
 }
 
-// Only the window's own picture and overlays are brought to the screen.
+// Only the window's own picture and overlays are brought to the screen. A
+// box that meets a noted one joins it; otherwise it is noted apart, and when
+// the list is full it joins the box it enlarges least.
 void Windex::changed(int x, int y, int w, int h) {
   if (!display || canvas != windowCanvas || w <= 0 || h <= 0)
     return;
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + w, xPixels), y1 = std::min(y + h, yPixels);
-  if (x1 <= x0 || y1 <= y0)
+  int box[4] = {std::max(x, 0), std::max(y, 0), std::min(x + w, xPixels), std::min(y + h, yPixels)};
+  if (box[2] <= box[0] || box[3] <= box[1])
     return;
-  if (changedX1 <= changedX0 || changedY1 <= changedY0) {
-    changedX0 = x0;
-    changedY0 = y0;
-    changedX1 = x1;
-    changedY1 = y1;
+  int target = -1;
+  long long leastGrowth = 0;
+  for (int i = 0; i < numberOfChangedBoxes; ++i) {
+    const int *b = changedBoxes[i];
+    if (box[0] <= b[2] && b[0] <= box[2] && box[1] <= b[3] && b[1] <= box[3]) {
+      target = i;
+      break;
+    }
+    long long growth = unitedArea(b, box) - boxArea(b);
+    if (numberOfChangedBoxes == mostChangedBoxes && (target < 0 || growth < leastGrowth)) {
+      target = i;
+      leastGrowth = growth;
+    }
+  }
+  if (target < 0) {
+    std::copy(box, box + 4, changedBoxes[numberOfChangedBoxes++]);
     return;
   }
-  changedX0 = std::min(changedX0, x0);
-  changedY0 = std::min(changedY0, y0);
-  changedX1 = std::max(changedX1, x1);
-  changedY1 = std::max(changedY1, y1);
+  int *b = changedBoxes[target];
+  b[0] = std::min(b[0], box[0]);
+  b[1] = std::min(b[1], box[1]);
+  b[2] = std::max(b[2], box[2]);
+  b[3] = std::max(b[3], box[3]);
 }
 
+// The screen is brought up to date at most once a frame: a circuit that
+// changes its panes on every pass is drawn at the rate the eye sees.
 void Windex::present() {
   if (!display || !picture || canvas != windowCanvas)
     return;
+  long long now = monotonicNanoseconds();
+  if (now - lastPresent < frameNanoseconds)
+    return;
+  lastPresent = now;
+  presentNow();
+}
+
+void Windex::presentNow() {
   if (haltShown != haltFlag) {
     haltShown = haltFlag;
     int x, y, w, h;
     statusLineBox(x, y, w, h);
     changed(x, y, w, h);
   }
-  if (changedX1 <= changedX0 || changedY1 <= changedY0)
-    return;
-  int x = changedX0, y = changedY0;
-  unsigned w = static_cast<unsigned>(changedX1 - x), h = static_cast<unsigned>(changedY1 - y);
-  changedX0 = changedY0 = changedX1 = changedY1 = 0;
-  XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
-  XRectangle box = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
-                    static_cast<unsigned short>(h)};
-  XSetClipRectangles(display, gc, 0, 0, &box, 1, Unsorted);
-  drawOverlays();
-  XSetClipMask(display, gc, None);
-  XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
+  for (int i = 0; i < numberOfChangedBoxes; ++i) {
+    const int *b = changedBoxes[i];
+    int x = b[0], y = b[1];
+    unsigned w = static_cast<unsigned>(b[2] - x), h = static_cast<unsigned>(b[3] - y);
+    XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
+    drawOverlays({x, y, static_cast<int>(w), static_cast<int>(h)});
+    XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
+  }
+  numberOfChangedBoxes = 0;
 }
 
-void Windex::drawOverlays() {
-  outlineSubWindow();
-  if (haltShown)
+// Only the overlays that reach into the changed box are drawn, clipped to it.
+void Windex::drawOverlays(const PixelBox &changedBox) {
+  int x, y, w, h;
+  subWindowBox(x, y, w, h);
+  bool outline = w >= 0 && overlaps(changedBox, {x, y, w + 1, h + 1}) &&
+                 !inside(changedBox, {x + 1, y + 1, w - 1, h - 1});
+  statusLineBox(x, y, w, h);
+  bool status = haltShown && overlaps(changedBox, {x, y, w, h});
+  legendBox(x, y, w, h);
+  bool legend = legendFlag && overlaps(changedBox, {x, y, w, h});
+  if (!outline && !status && !legend)
+    return;
+  XRectangle clip = {static_cast<short>(changedBox.x), static_cast<short>(changedBox.y),
+                     static_cast<unsigned short>(changedBox.w),
+                     static_cast<unsigned short>(changedBox.h)};
+  XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
+  if (outline)
+    outlineSubWindow();
+  if (status)
     drawStatusLine();
-  if (legendFlag)
+  if (legend)
     drawLegend();
+  XSetClipMask(display, gc, None);
 }
 
 // The outline's pixel box, upright also for an inverted sub-window; w is -1
