@@ -37,6 +37,7 @@ public:
 
   // Queues the event. Its time is not earlier than the time last taken.
   void add(const Event &e) {
+    KIRVAN_ASSERT(e.time >= base || length == 0);
     if (e.time - base < window) {
       Run *run = slots[e.time & slotMask].last;
       if (run && run->count < runRoom) {

@@ -4,6 +4,7 @@
 #ifndef KIRVAN_PH2_H
 #define KIRVAN_PH2_H
 
+#include "KirvanAssert.h"
 #include "ScrnTile.h"
 #include "SecEvTyp.h"
 #include "Signal.h"
@@ -90,7 +91,9 @@ public:
 
   // The tables' values, read through the wiring.
   CallbackPair callbacksOf(int c) const {
+    KIRVAN_ASSERT(c >= 0 && c < numberOfComponents);
     const unsigned char k = wiring[c].callbacks;
+    KIRVAN_ASSERT(k == wiringOverflow || k < numberOfCallbackPairs);
     return k != wiringOverflow ? callbackPairs[k] : CallbackPair{logicEvaluate[c], drawDynamic[c]};
   }
   int dataCountOf(int c) const { return counted(wiring[c].dataCount, numberOfDataInputs, c); }
@@ -104,6 +107,7 @@ public:
 private:
   // A count from the wiring, or from its table when it did not fit.
   static int counted(unsigned char n, const int *table, int c) {
+    KIRVAN_ASSERT(n == wiringOverflow || n == table[c]); // the copy agrees with its table
     return n != wiringOverflow ? n : table[c];
   }
   TableArena *runTables;   // the wiring, the pin pool and the states, which the run reads most

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "ActivationSet.h"
 #include "Event.h"
 #include "EventQueue.h"
 #include "Signal.h"
@@ -61,15 +62,8 @@ public:
 
   // Marks component c for evaluation in the next pass.
   void activate(int c) {
-    const unsigned long bit = 1UL << (c & 63);
-    unsigned long &word = activatedBits[c >> 6];
-    if (!(word & bit)) {
-      if (!word)
-        summaryBits[c >> 12] |= 1UL << ((c >> 6) & 63);
-      word |= bit;
+    if (activations.mark(c))
       componentsActivatedMark[c] = 1;
-      numberOfActivated++;
-    }
   }
 
 private:
@@ -77,15 +71,7 @@ private:
   int *componentsActivatedMark; // phaseThree->componentsActivated
   // The same marks, a bit per component: the test made for every activation
   // stays in the cache even for a large circuit.
-  unsigned long *activatedBits;
-  int numberOfActivationWords;
-  // A bit per word of activatedBits that holds a mark: the marked components
-  // are listed in index order by visiting only the words that hold marks.
-  unsigned long *summaryBits;
-  int numberOfSummaryWords;
-  int *activatedList;    // the marked components in index order, listed as a pass starts
-  int numberOfActivated; // how many are marked
-  int allActivated;      // every component is marked (start and restart)
+  ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
   const int *componentsOn(const SignalFanout &f) const {
@@ -103,9 +89,9 @@ private:
   void restart();
   void evaluateActivated();
   void evaluate(int c);
-  void listMarked();
   void clearActivations();
   void applyNextEvents();
+  bool signalsSettled() const;
   void pollWindow();
   void stall();
 };

@@ -18,6 +18,7 @@
 #define KIRVAN_SKEWHEAP_H
 
 #include "Event.h"
+#include "KirvanAssert.h"
 #include "TableArena.h"
 
 #include <vector>
@@ -81,6 +82,7 @@ private:
   void growCopyStack();
   void chainFree(long from, long to);
   Event eventAt(NodeNumber n) const {
+    KIRVAN_ASSERT(n != none && n < block.room);
     const Change &c = block.changes[n];
     return Event(block.nodes[n].time, static_cast<EventType>(c.eventType), c.signalSerialNumber,
                  c.sigValue);

@@ -91,6 +91,7 @@ unsigned long EventQueue::takeEarliest() {
   base = time;
   moveArrivals();
   Slot &slot = slots[time & slotMask];
+  KIRVAN_ASSERT(slot.first != nullptr);
   for (Run *run = slot.first; run; run = run->next)
     length -= run->count;
   due = slot.first;
@@ -109,6 +110,7 @@ const QueuedChange *EventQueue::nextDueRun(int &count) {
   given = due;
   due = due->next;
   count = given->count;
+  KIRVAN_ASSERT(count > 0 && count <= runRoom);
   return given->changes;
 }
 

@@ -11,19 +11,8 @@ namespace kirvan {
 
 namespace {
 
-int wordsForBits(int n) {
-  return n > 0 ? (n + 63) / 64 : 1;
-}
-
-int atLeastZero(int n) {
-  return n > 0 ? n : 0;
-}
-
 size_t roomForArrays() {
-  const int words = wordsForBits(phaseTwo->numberOfComponents);
-  return TableArena::roomFor<unsigned long>(words) +
-         TableArena::roomFor<unsigned long>(wordsForBits(words)) +
-         TableArena::roomFor<int>(atLeastZero(phaseTwo->numberOfComponents)) +
+  return ActivationSet::roomFor(phaseTwo->numberOfComponents) +
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
 }
 
@@ -31,12 +20,7 @@ size_t roomForArrays() {
 
 PhaseFour::PhaseFour()
     : time(0), tables(roomForArrays()), componentsActivatedMark(phaseThree->componentsActivated),
-      activatedBits(tables.take<unsigned long>(wordsForBits(phaseTwo->numberOfComponents))),
-      numberOfActivationWords(wordsForBits(phaseTwo->numberOfComponents)),
-      summaryBits(tables.take<unsigned long>(wordsForBits(numberOfActivationWords))),
-      numberOfSummaryWords(wordsForBits(numberOfActivationWords)),
-      activatedList(tables.take<int>(atLeastZero(phaseTwo->numberOfComponents))),
-      numberOfActivated(0), allActivated(0),
+      activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
       scheduledLevels(phaseThree->scheduledSignals) {

@@ -68,15 +68,6 @@ void triggerInputCallbacks() {
       phaseTwo->xEventTriggered[c](c);
 }
 
-// Sets the lowest count bits of a bit table of the given number of words and
-// clears the others.
-void setLowBits(unsigned long *words, int numberOfWords, int count) {
-  for (int w = 0; w < numberOfWords; w++) {
-    const int inWord = std::min(std::max(count - 64 * w, 0), 64);
-    words[w] = inWord == 64 ? ~0UL : (1UL << inWord) - 1;
-  }
-}
-
 // The start of a run and every restart.
 void startFromTimeZero(PhaseFour &engine) {
   engine.runInitialize();
@@ -107,10 +98,7 @@ void PhaseFour::runInitialize() {
     componentsActivatedMark[c] = 1;
     phaseTwo->state[c] = 0;
   }
-  setLowBits(activatedBits, numberOfActivationWords, n);
-  setLowBits(summaryBits, numberOfSummaryWords, numberOfActivationWords);
-  allActivated = 1;
-  numberOfActivated = 0;
+  activations.markAll();
 }
 
 void PhaseFour::prepareRun() {
@@ -135,18 +123,6 @@ void PhaseFour::evaluate(int c) {
     calls.logicEvaluate(c);
   if (calls.drawDynamic && phaseFive->isShown(c))
     calls.drawDynamic(c);
-}
-
-// Rewrites the list of marked components in increasing index order, from the
-// bits of the words that hold marks.
-void PhaseFour::listMarked() {
-  numberOfActivated = 0;
-  for (int v = 0; v < numberOfSummaryWords; v++)
-    for (unsigned long words = summaryBits[v]; words; words &= words - 1) {
-      const int w = v * 64 + __builtin_ctzl(words);
-      for (unsigned long bits = activatedBits[w]; bits; bits &= bits - 1)
-        activatedList[numberOfActivated++] = w * 64 + __builtin_ctzl(bits);
-    }
 }
 
 namespace {
@@ -181,10 +157,10 @@ void fetchLevels(int c) {
 } // namespace
 
 void PhaseFour::evaluateActivated() {
-  if (!allActivated && numberOfActivated == 0)
+  if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
-  listMarked();
-  const int n = numberOfActivated;
+  const int n = activations.list();
+  const int *activatedList = activations.members();
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
       __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
@@ -197,21 +173,14 @@ void PhaseFour::evaluateActivated() {
 }
 
 void PhaseFour::clearActivations() {
-  const int n = phaseTwo->numberOfComponents;
-  if (allActivated) {
-    std::fill(componentsActivatedMark, componentsActivatedMark + n, 0);
-    std::fill(activatedBits, activatedBits + numberOfActivationWords, 0UL);
-    std::fill(summaryBits, summaryBits + numberOfSummaryWords, 0UL);
+  if (activations.allMarked()) {
+    std::fill(componentsActivatedMark, componentsActivatedMark + phaseTwo->numberOfComponents, 0);
   } else {
-    for (int k = 0; k < numberOfActivated; k++) {
-      const int c = activatedList[k];
-      componentsActivatedMark[c] = 0;
-      activatedBits[c >> 6] = 0;
-      summaryBits[c >> 12] = 0;
-    }
+    const int *listed = activations.members();
+    for (int k = 0; k < activations.listedCount(); k++)
+      componentsActivatedMark[listed[k]] = 0;
   }
-  allActivated = 0;
-  numberOfActivated = 0;
+  activations.clear();
 }
 
 // The events of one time are applied in the order in which they were
@@ -253,6 +222,16 @@ void PhaseFour::applyNextEvents() {
   }
 }
 
+// Every event up to the present has been applied: a signal with nothing
+// pending has the level last scheduled for it.
+bool PhaseFour::signalsSettled() const {
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+    if (phaseThree->scheduledTimes[s] <= time &&
+        phaseThree->currentSignals[s] != phaseThree->scheduledSignals[s])
+      return false;
+  return true;
+}
+
 void PhaseFour::stall() {
   for (long wait = 0; wait < (1L << std::min(stallLevel, 30)); wait++) {
     msWait();
@@ -291,6 +270,7 @@ void PhaseFour::run() {
     if (runHooks.beforeAdvance)
       runHooks.beforeAdvance();
     applyNextEvents();
+    KIRVAN_ASSERT(signalsSettled());
     if (checkEventCountDown-- <= 0) {
       checkEventCountDown = 1;
       handleWindowEvents();
@@ -298,7 +278,7 @@ void PhaseFour::run() {
     if (stallLevel > 0)
       stall();
     const bool quiet =
-        eventQueue.isEmpty() && numberOfActivated == 0 && !reStart && !scriptedInputPending();
+        eventQueue.isEmpty() && activations.isEmpty() && !reStart && !scriptedInputPending();
     if (quiet) {
       // Without a window no input can arrive: a quiet circuit has finished.
       if (!windowOpen())

@@ -130,6 +130,7 @@ SkewHeap::NodeNumber SkewHeap::newNode() {
   if (freeNodes == none)
     grow();
   const NodeNumber node = freeNodes;
+  KIRVAN_ASSERT(node < block.room);
   freeNodes = block.nodes[node].left;
   // Reused nodes lie anywhere in the table: the next one is fetched while
   // the caller goes on, not when it is taken.
@@ -149,6 +150,7 @@ void SkewHeap::add(Event e) {
 
 void SkewHeap::removeMin() {
   const NodeNumber old = root;
+  KIRVAN_ASSERT(old != none && old < block.room);
   Node &top = block.nodes[old];
   root = merge(top.right, top.left);
   top.left = freeNodes;
@@ -187,6 +189,7 @@ SkewHeap::NodeNumber SkewHeap::merge(NodeNumber h1, NodeNumber h2) {
       *slot = h1;
       break;
     }
+    KIRVAN_ASSERT(h1 < block.room && h2 < block.room);
     if (nodes[h2].time < nodes[h1].time) // on equal times the first operand stays on top
       std::swap(h1, h2);
     *slot = h1;

@@ -97,6 +97,7 @@ unsigned long PhaseFour::eventTime(long long delay) const {
 // Both entry points of the scheduler come through here: written once, and
 // inlined into the hot one.
 inline void PhaseFour::queueChange(unsigned long t, int s, SignalValue v) {
+  KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
   unsigned long &lastTime = phaseThree->scheduledTimes[s];
   if (t < lastTime) {
     if (v != UNINITIALIZED && v != XXX)

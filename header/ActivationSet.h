@@ -1,0 +1,79 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The components to evaluate in the next pass.
+//
+// A bit per component, and a summary bit per word of those bits that holds a
+// mark: the marked components are listed in increasing order by visiting
+// only the words that hold marks, so a pass never sorts and never reads the
+// bits of a whole large circuit. Marking costs a test and at most two stores;
+// listing and clearing cost what was marked.
+#ifndef KIRVAN_ACTIVATIONSET_H
+#define KIRVAN_ACTIVATIONSET_H
+
+#include <cstddef>
+
+#include "KirvanAssert.h"
+#include "TableArena.h"
+
+namespace kirvan {
+
+class ActivationSet {
+public:
+  typedef unsigned long Word;
+  static constexpr int bitsPerWord = 64;
+  static constexpr int wordShift = 6; // a member's word is its number >> wordShift
+  static constexpr int bitMask = bitsPerWord - 1;
+  // A summary bit stands for a word of bitsPerWord members, so a summary
+  // word for bitsPerWord * bitsPerWord of them.
+  static constexpr int summaryShift = 2 * wordShift;
+  static_assert(sizeof(Word) * 8 == bitsPerWord, "a word holds bitsPerWord bits");
+
+  // The room a set of the given size takes from an arena.
+  static size_t roomFor(int size);
+  // An empty set for members 0 to size - 1, in tables taken from the arena.
+  ActivationSet(TableArena &arena, int size);
+
+  // Marks member c; returns whether it was unmarked.
+  bool mark(int c) {
+    KIRVAN_ASSERT(c >= 0 && c < size);
+    const Word bit = Word{1} << (c & bitMask);
+    Word &word = bits[c >> wordShift];
+    if (word & bit)
+      return false;
+    if (!word)
+      summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
+    word |= bit;
+    marks++;
+    return true;
+  }
+  bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
+  // Marks every member (the start of a run and a restart).
+  void markAll();
+  bool isEmpty() const { return !all && marks == 0; }
+  bool allMarked() const { return all; }
+  // Lists the marked members in increasing order and returns how many
+  // there are; members() holds them until the set is cleared.
+  int list();
+  const int *members() const { return listed; }
+  int listedCount() const { return numberListed; }
+  // Unmarks every member: the cost of what list() listed, or of the whole
+  // set after markAll.
+  void clear();
+
+private:
+  int size;
+  int numberOfWords;
+  int numberOfSummaryWords;
+  Word *bits;
+  Word *summary;
+  int *listed;
+  int numberListed;
+  int marks; // members marked one by one since the set was cleared
+  bool all;  // markAll since the set was cleared
+  bool noneMarked() const;
+  ActivationSet(const ActivationSet &) = delete;
+  ActivationSet &operator=(const ActivationSet &) = delete;
+};
+
+} // namespace kirvan
+
+#endif

@@ -1,0 +1,83 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The components to evaluate in the next pass: listing and clearing.
+#include "ActivationSet.h"
+
+#include <algorithm>
+
+namespace kirvan {
+
+namespace {
+
+int wordsFor(int bits) {
+  return bits > 0 ? (bits + ActivationSet::bitsPerWord - 1) / ActivationSet::bitsPerWord : 1;
+}
+
+// Sets the lowest count bits of a table of words and clears the others.
+void setLowBits(ActivationSet::Word *words, int numberOfWords, int count) {
+  const int w = ActivationSet::bitsPerWord;
+  for (int i = 0; i < numberOfWords; i++) {
+    const int inWord = std::min(std::max(count - w * i, 0), w);
+    words[i] = inWord == w ? ~ActivationSet::Word{0} : (ActivationSet::Word{1} << inWord) - 1;
+  }
+}
+
+} // namespace
+
+size_t ActivationSet::roomFor(int size) {
+  const int words = wordsFor(size);
+  return TableArena::roomFor<Word>(words) + TableArena::roomFor<Word>(wordsFor(words)) +
+         TableArena::roomFor<int>(std::max(size, 0));
+}
+
+ActivationSet::ActivationSet(TableArena &arena, int size)
+    : size(std::max(size, 0)), numberOfWords(wordsFor(size)),
+      numberOfSummaryWords(wordsFor(numberOfWords)), bits(arena.take<Word>(numberOfWords)),
+      summary(arena.take<Word>(numberOfSummaryWords)), listed(arena.take<int>(this->size)),
+      numberListed(0), marks(0), all(false) {}
+
+void ActivationSet::markAll() {
+  setLowBits(bits, numberOfWords, size);
+  setLowBits(summary, numberOfSummaryWords, size > 0 ? numberOfWords : 0);
+  all = true;
+  marks = 0;
+}
+
+int ActivationSet::list() {
+  numberListed = 0;
+  for (int v = 0; v < numberOfSummaryWords; v++)
+    for (Word words = summary[v]; words; words &= words - 1) {
+      const int w = v * bitsPerWord + __builtin_ctzl(words);
+      KIRVAN_ASSERT(w < numberOfWords && bits[w] != 0);
+      for (Word b = bits[w]; b; b &= b - 1)
+        listed[numberListed++] = w * bitsPerWord + __builtin_ctzl(b);
+    }
+  // Every member marked one by one was counted, and only those were listed.
+  KIRVAN_ASSERT(all ? numberListed == size : numberListed == marks);
+  return numberListed;
+}
+
+void ActivationSet::clear() {
+  if (all) {
+    std::fill(bits, bits + numberOfWords, Word{0});
+    std::fill(summary, summary + numberOfSummaryWords, Word{0});
+  } else {
+    // The list tells which words hold marks: nothing was marked since.
+    KIRVAN_ASSERT(numberListed == marks);
+    for (int k = 0; k < numberListed; k++) {
+      const int c = listed[k];
+      bits[c >> wordShift] = 0;
+      summary[c >> summaryShift] = 0;
+    }
+  }
+  KIRVAN_ASSERT(noneMarked());
+  numberListed = 0;
+  marks = 0;
+  all = false;
+}
+
+bool ActivationSet::noneMarked() const {
+  return std::all_of(bits, bits + numberOfWords, [](Word w) { return w == 0; }) &&
+         std::all_of(summary, summary + numberOfSummaryWords, [](Word w) { return w == 0; });
+}
+
+} // namespace kirvan

@@ -1,0 +1,141 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The activation set: marks listed in increasing order across words and
+// summary words, each member once, and cleared for the next pass.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "ActivationSet.h"
+
+using namespace kirvan;
+
+namespace {
+
+const int summaryWordMembers = ActivationSet::bitsPerWord * ActivationSet::bitsPerWord;
+
+struct SetUnderTest {
+  TableArena arena;
+  ActivationSet set;
+  explicit SetUnderTest(int size) : arena(ActivationSet::roomFor(size)), set(arena, size) {}
+  std::vector<int> listed() {
+    const int n = set.list();
+    return std::vector<int>(set.members(), set.members() + n);
+  }
+};
+
+struct MarkCase {
+  const char *name;
+  int size;
+  std::vector<int> marks; // in the order marked, repeats included
+  std::vector<int> listed;
+};
+
+class ActivationSetMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(ActivationSetMarks, ListsEachMarkedMemberOnceInOrder) {
+  const MarkCase &c = GetParam();
+  SetUnderTest t(c.size);
+  EXPECT_TRUE(t.set.isEmpty());
+  std::vector<int> firstTimes;
+  for (int m : c.marks)
+    if (t.set.mark(m))
+      firstTimes.push_back(m);
+  EXPECT_EQ(firstTimes.size(), c.listed.size()) << "mark reports only the first time";
+  EXPECT_EQ(t.set.isEmpty(), c.listed.empty());
+  for (int m : c.listed)
+    EXPECT_TRUE(t.set.isMarked(m));
+  EXPECT_EQ(t.listed(), c.listed);
+  t.set.clear();
+  EXPECT_TRUE(t.set.isEmpty());
+  for (int m : c.listed)
+    EXPECT_FALSE(t.set.isMarked(m));
+  EXPECT_EQ(t.listed(), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActivationSetMarks,
+    testing::Values(
+        MarkCase{"none", 100, {}, {}}, MarkCase{"one", 100, {42}, {42}},
+        MarkCase{"repeated", 100, {7, 7, 3, 7, 3}, {3, 7}},
+        MarkCase{"one word", 64, {63, 0, 31}, {0, 31, 63}},
+        MarkCase{"word edges", 200, {128, 64, 127, 63, 199}, {63, 64, 127, 128, 199}},
+        MarkCase{"summary words",
+                 3 * summaryWordMembers,
+                 {2 * summaryWordMembers, summaryWordMembers - 1, summaryWordMembers, 5},
+                 {5, summaryWordMembers - 1, summaryWordMembers, 2 * summaryWordMembers}},
+        MarkCase{
+            "last member", summaryWordMembers + 1, {summaryWordMembers}, {summaryWordMembers}}),
+    [](const testing::TestParamInfo<MarkCase> &info) {
+      std::string name = info.param.name;
+      for (char &ch : name)
+        if (ch == ' ')
+          ch = '_';
+      return name;
+    });
+
+// markAll marks exactly the members, whatever the size; after a clear the
+// set marks and lists one by one again.
+TEST(ActivationSet, MarkAllListsEveryMemberAndClears) {
+  for (int size : {0, 1, 63, 64, 65, summaryWordMembers, summaryWordMembers + 3}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    SetUnderTest t(size);
+    t.set.markAll();
+    EXPECT_TRUE(t.set.allMarked());
+    std::vector<int> all(size);
+    for (int i = 0; i < size; i++)
+      all[i] = i;
+    EXPECT_EQ(t.listed(), all);
+    if (size > 0) {
+      EXPECT_FALSE(t.set.mark(size - 1)) << "already marked";
+    }
+    t.set.clear();
+    EXPECT_FALSE(t.set.allMarked());
+    EXPECT_TRUE(t.set.isEmpty());
+    EXPECT_EQ(t.listed(), std::vector<int>{});
+    if (size > 1) {
+      EXPECT_TRUE(t.set.mark(size / 2));
+      EXPECT_EQ(t.listed(), std::vector<int>{size / 2});
+    }
+  }
+}
+
+// Pass after pass, random marks come out as a sorted set of them, so a
+// clear leaves no mark behind in any word or summary word.
+TEST(ActivationSet, PassesOfRandomMarksLeaveNothingBehind) {
+  const int size = 5 * summaryWordMembers + 17;
+  SetUnderTest t(size);
+  unsigned long seed = 3;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    return static_cast<int>(seed >> 33);
+  };
+  int wrongPasses = 0;
+  for (int pass = 0; pass < 300; pass++) {
+    std::vector<char> expected(size, 0);
+    const int marks = next() % 200;
+    for (int k = 0; k < marks; k++) {
+      const int m = pass % 3 ? next() % size : next() % 70; // dense in one word now and then
+      t.set.mark(m);
+      expected[m] = 1;
+    }
+    std::vector<int> want;
+    for (int m = 0; m < size; m++)
+      if (expected[m])
+        want.push_back(m);
+    wrongPasses += t.listed() != want;
+    t.set.clear();
+  }
+  EXPECT_EQ(wrongPasses, 0);
+}
+
+#ifdef KIRVAN_CHECKS
+// Where the engine checks its invariants, a member out of range ends the
+// program with a line that names the check.
+TEST(ActivationSetDeathTest, AMemberOutOfRangeIsCaught) {
+  SetUnderTest t(10);
+  EXPECT_DEATH(t.set.mark(10),
+               "internal check failed at .*ActivationSet.h:[0-9]+: c >= 0 && c < size");
+}
+#endif
+
+} // namespace
