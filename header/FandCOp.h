@@ -17,6 +17,7 @@ const int cursorKeyEvent = 3;     // key char: Home -1, Left 0, Up 1, Right 2, D
 const int buttonPressEvent = 8;   // key char: packPointer(button, x, y)
 const int buttonReleaseEvent = 9; // key char: packPointer(button, x, y)
 const int motionEvent = 10;       // key char: packPointer(0, x, y), button 1 held
+const int hoverEvent = 11;        // key char: packPointer(0, x, y), no button 1 held
 
 // Function keys and the cursor block have an event type of their own: for
 // those the type is returned and their number stored in keyChar. Every other

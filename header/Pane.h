@@ -8,6 +8,8 @@
 
 namespace kirvan {
 
+const float componentPaneShrink = 0.25f; // a component's pane in its tile
+
 void shrink(float sf, int x, int y, int w, int h, int &xs, int &ys, int &ws, int &hs);
 void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float shrinkFactor);
 void drawPane_byte_h(int x, int y, int w, int h, SignalValue *sv, bool is_probe,

@@ -43,8 +43,13 @@ public:
   void recordEventQueueInput(Event ev);
   // Delays are 64 bits wide, so that a circuit's longest delay plus the
   // quick or lazy delta still lies ahead of the present.
+  // A request for the level already scheduled, the most common one, is
+  // dropped here without a call.
   void signalTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
-                        long long lazyTime);
+                        long long lazyTime) {
+    if (newSignalValue != scheduledLevels[signalSerialNumber])
+      scheduleTransition(signalSerialNumber, newSignalValue, quickTime, lazyTime);
+  }
   void altSignalTransition(int signalSerialNumber, SignalValue newSignalValue, long long deltaTime);
   // Tri-state bus arbitration: a bus driven to ZERO or ONE belongs to the
   // buffer that took it while it floated.
@@ -91,6 +96,9 @@ private:
   int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
   void queueChange(unsigned long t, int s, SignalValue v);
+  SignalValue *scheduledLevels; // phaseThree->scheduledSignals
+  void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
+                          long long lazyTime);
   void prepareRun();
   void restart();
   void evaluateActivated();

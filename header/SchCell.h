@@ -5,8 +5,8 @@
 // A position string is a path of fields joined by "."; a field is a cell "3c"
 // (row, column) or a range "2b-5b". Each node's grid spans exactly the labels
 // that occur at its place, and every row and column of it gets an equal share
-// of the node's rectangle. Fields outside that grammar are reported once, when
-// the string is entered, and end its path there.
+// of the node's rectangle. Fields outside that grammar end the path where they
+// stand; they are reported when the component is registered.
 #ifndef KIRVAN_SCHCELL_H
 #define KIRVAN_SCHCELL_H
 
@@ -48,6 +48,11 @@ void firstCell(const char *s, char *f); // f has room for 5 characters and the e
 void updateLevelHeading(SchematicCell *node, const char *field);
 void getSubCell(SchematicCell *node, const char *sa, const char *sb, SchematicCell *&child);
 void enterSchematicCell(SchematicCell *root, const char *s);
+// What makes s name no cell, or empty when it is well formed.
+std::string positionProblem(const char *s);
+// Warns of every grid axis whose labels mix digits and letters and so span
+// many empty rows or columns, naming the components that widened it.
+void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *const *decals);
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h);
 
 } // namespace kirvan

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "Diagnostics.h"
+
 namespace kirvan {
 
 // The numeric order is the logic: AND-type gates take the minimum of their
@@ -33,9 +35,12 @@ public:
   int constSignal;   // 1 when declared as a constant; copied into derived handles
   char *nameTag;     // name used in messages and as a default label
 
-  Signal(unsigned int nr, const char *name);
-  Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name);
-  Signal(unsigned int nr, unsigned int setMask, const char *name);
+  // The declaring constructors record where the circuit declared the signals.
+  Signal(unsigned int nr, const char *name, const SourcePlace &where = SourcePlace());
+  Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name,
+         const SourcePlace &where = SourcePlace());
+  Signal(unsigned int nr, unsigned int setMask, const char *name,
+         const SourcePlace &where = SourcePlace());
   Signal(const Signal &siga);
   ~Signal();
 

@@ -4,9 +4,13 @@
 // One scope per Module instance, named by its decal and nested as the
 // designations nest; a signal is declared in the scope of the module around
 // the component that drives it (undriven and constant signals in the top
-// scope, named after the program). One simulator time unit is written as
-// 1 ns. ZERO is 0, ONE 1, XXX and UNINITIALIZED x, HIZ z. A restart continues
-// the dump one unit after its last time stamp, so time stamps never decrease.
+// scope, named after the program). A handle declared with several bits is
+// one vector variable, most significant bit first ("$var wire 4 <id> d [3:0]
+// $end"), in the innermost scope that holds all its bits; a bit driven in
+// another scope is also a one-bit wire there. One simulator time unit is
+// written as 1 ns. ZERO is 0, ONE 1, XXX and UNINITIALIZED x, HIZ z. A
+// restart continues the dump one unit after its last time stamp, so time
+// stamps never decrease.
 #ifndef KIRVAN_VCD_H
 #define KIRVAN_VCD_H
 
@@ -14,10 +18,13 @@
 
 namespace kirvan {
 
-// Opens the file of -w for writing, before the build; a file that cannot be
-// written is reported and ends the process with status 1. The file is
-// completed at process exit however the run ends; when the build never got as
-// far as the declarations, it is removed instead.
+// Opens the dump of -w for writing, before the build. A file that cannot be
+// written, a folder, the file of -v and the program itself are refused with a
+// message and end the process with status 1. The dump is written beside the
+// target and takes its place when finished, at the latest at process exit;
+// when the build never got as far as the declarations, or a write failed, the
+// target is left as it was. A write error is reported once, naming the file
+// and the reason, and makes the run fail.
 void openVcd(const char *programName);
 
 // Writes the declarations from the tables of phase two and installs the run
@@ -25,8 +32,18 @@ void openVcd(const char *programName);
 // when no run started).
 void startVcd();
 
-// Completes and closes the file and removes the hooks; done at exit.
+// Completes and closes the file, puts it in place and removes the hooks; done
+// at exit if not before.
 void finishVcd();
+
+// After finishVcd: a write of the dump failed.
+bool vcdIncomplete();
+
+// Removes an unfinished dump; safe in a signal handler.
+void abandonVcd();
+
+// A name as the dump writes it: printable, without blanks, not a keyword.
+std::string dumpName(const char *text);
 
 } // namespace kirvan
 

@@ -8,7 +8,11 @@
 // one-character name is a key first). Every further line is a row with one
 // level per column: 0 or 1 for a switch; 0, 1, z (HIZ), u (UNINITIALIZED) or
 // x (don't care) for a probe. "settle <n>" sets the settle limit of the rows
-// after it (100000 time units before any such line).
+// after it (100000 time units before any such line). For grading, "points <n>"
+// gives the rows after it that weight (1 before any such line; 0 is allowed),
+// and "test <name>" starts a named group of rows (the name is the rest of the
+// line; rows before the first such line belong to no named test). A header
+// line cannot begin with a column named settle, points or test.
 //
 // Once the circuit has settled from its start, each row in turn toggles the
 // switches whose present level differs from the row's, through their own
@@ -35,10 +39,22 @@ struct VectorColumn {
 const signed char dontCare = -1;
 const unsigned long defaultSettleTime = 100000;
 
+const int maximumPoints = 1000000;
+
+// Which named test a row belongs to, what it weighs, and where it stands.
+struct VectorRowPlace {
+  int test;   // index into VectorTable::testNames; noTest before the first "test" line
+  int points; // the weight of the row
+  int line;   // 1-based line of the file
+};
+const int noTest = -1;
+
 struct VectorTable {
   std::vector<VectorColumn> columns;
   std::vector<unsigned long> settleTimes; // per row
   std::vector<signed char> levels;        // row after row: a SignalValue, or dontCare
+  std::vector<VectorRowPlace> places;     // per row
+  std::vector<std::string> testNames;     // in the order of the file
   int numberOfRows() const { return static_cast<int>(settleTimes.size()); }
   signed char level(int row, int column) const { return levels[row * columns.size() + column]; }
 };
@@ -48,6 +64,12 @@ struct VectorTable {
 // <message>" for the whole file) to `errors`; true when there is none.
 bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
                   std::vector<std::string> &errors);
+
+// The same without a netlist, for tools that grade programs built from the
+// file: columns are counted but not resolved (each has component -1), rows
+// are checked for their number of levels only, and the levels are dontCare.
+bool parseVectorLayout(const std::string &text, const std::string &fileName, VectorTable &table,
+                       std::vector<std::string> &errors);
 
 // Reads the file of -v, before the build; an unreadable file is reported and
 // ends the process with status 1.

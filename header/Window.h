@@ -1,7 +1,9 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The drawing window. All drawing primitives take world coordinates (a square
-// of 0 to 16777215 on both axes, y downwards) and scale them through the view.
-// Without a display every operation does nothing.
+// of 0 to 16777215 on both axes, y downwards), scale them through the view and
+// cut them to the window. They draw on a canvas: the window's off-screen
+// picture, which present() brings to the screen, or an SVG file while one is
+// written. Without a canvas every primitive does nothing.
 #ifndef KIRVAN_WINDOW_H
 #define KIRVAN_WINDOW_H
 
@@ -11,6 +13,10 @@
 namespace kirvan {
 
 const int worldMax = 16777215; // 0xFFFFFF
+
+class Canvas;
+enum class Ink;
+struct PixelArea;
 
 class Windex {
 public:
@@ -31,6 +37,18 @@ public:
   XRectangle clips[16];
   int numClips;
 
+  // Double buffering. The primitives draw into `picture`; present() copies
+  // what changed into `frame`, lays the sub-window outline, the halted status
+  // line and the key legend over it there, and copies that to the window. An
+  // exposure is repainted from `frame`.
+  Pixmap picture = 0;
+  Pixmap frame = 0;
+  Canvas *canvas = nullptr; // where the primitives draw; null: nowhere
+  int legendFlag = 0;       // F11: the key legend over the picture
+  // The text font's extent in pixels (the server's default font, 6 x 13 when
+  // there is no display).
+  int fontAscent = 11, fontDescent = 2, fontWidth = 6;
+
   explicit Windex(const char *labelString);
   ~Windex();
 
@@ -48,6 +66,10 @@ public:
   void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
   void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
   void drawText(int x, int y, const char *s);
+  // Clears the box together with the outline drawRectangle draws around it,
+  // which reaches one pixel further right and down, and with the ends of
+  // lines drawn to its far corners.
+  void clearBox(int xs, int ys, int w, int h);
 
   int xScale(int x);
   int yScale(int y);
@@ -71,11 +93,51 @@ public:
   void adjustSubWindow(int state, int xn, int yn, int xo, int yo);
   void buttonPoint(int x, int y);
 
+  // The screen side of double buffering.
+  void present();                           // brings every change to the window
+  void changed(int x, int y, int w, int h); // a pixel box of the picture or an overlay changed
+  void toggleLegend();
+  void showHandCursor(bool hand); // over a pane that a click toggles, or the arrow
+  // Makes the primitives draw on another canvas of the given size, or, with
+  // null, on the window again.
+  void drawOn(Canvas *other, int width, int height);
+
 private:
   Cursor regionCursors[10] = {}; // the cursor of each region, created once with the window
+  Cursor handCursor = 0;
+  Canvas *windowCanvas = nullptr;
+  GC inkContexts[7] = {}; // per Ink: gc, the background, the five signal colours
+  GC backgroundContext = nullptr, copyContext = nullptr, boldContext = nullptr;
+  unsigned long inkPixels[7] = {};
+  int changedX0 = 0, changedY0 = 0, changedX1 = 0, changedY1 = 0; // empty when equal
+  int haltShown = 0;
+  int savedPixels[2] = {};
+  Atom deleteWindowAtom = 0;
   void openWindow(const char *windowName, const char *iconName);
-  void fillRectangle(GC context, int xs, int ys, int w, int h);
+  void createBuffers();
+  void allocateBuffers();
+  void freeBuffers();
+  void closeBuffers();
+  void acceptWindowManagerClose();
+  bool closeRequested();
   void handleExpose();
+  void drawOverlays();
+  void outlineSubWindow();
+  void drawStatusLine();
+  void drawLegend();
+  void overlayBox(int x, int y, int w, int h);
+  void statusLineBox(int &x, int &y, int &w, int &h) const;
+  void legendBox(int &x, int &y, int &w, int &h) const;
+  void subWindowBox(int &x, int &y, int &w, int &h);
+  void changedSubWindow();
+  PixelArea area() const;
+  double xAt(int x) const;
+  double yAt(int y) const;
+  double wAt(int w) const;
+  double hAt(int h) const;
+  void fillBox(Ink ink, double x, double y, double w, double h);
+  void strokeLine(int xs, int ys, int xe, int ye, bool bold);
+  void drawArc(int xs, int ys, int w, int h, int angle1, int angle2, bool filled);
   Windex(const Windex &) = delete;
   Windex &operator=(const Windex &) = delete;
 };

@@ -28,6 +28,7 @@ extern int zSetXa, zSetYa, zSetXb, zSetYb;
 extern const char *keyScriptText;   // -k: timed key presses "<time>:<key>,..."
 extern const char *vcdFileName;     // -w: value change dump of the run
 extern const char *vectorsFileName; // -v: test vectors to apply and check
+extern const char *svgFileName;     // -s: the schematic at the end of the run, as SVG
 
 // Parses every option into the settings above; ends the process with status 0
 // after the help text of -h.

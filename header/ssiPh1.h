@@ -13,40 +13,62 @@ namespace kirvan {
 
 extern const Signal Zero; // constant ZERO, serial number 0
 
-void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &out);
-void Nand(const SD &sd, const Signals &in, const Signal &out);
-void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out);
-void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out);
-void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out);
-void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out);
-void Xor(const SD &sd, const Signals &in, const Signal &out);
-void Xnor(const SD &sd, const Signals &in, const Signal &out);
-void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out);
-void Nor(const SD &sd, const Signals &in, const Signal &out);
-void And(const SD &sd, const Signals &in, const Signal &out);
-void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out);
-void Or(const SD &sd, const Signals &in, const Signal &out);
-void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out);
-void Not(const SD &sd, const Signals &in, const Signal &out);
+void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &out,
+         const SourcePlace &where = SourcePlace());
+void Nand(const SD &sd, const Signals &in, const Signal &out,
+          const SourcePlace &where = SourcePlace());
+void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+          const SourcePlace &where = SourcePlace());
+void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+           const SourcePlace &where = SourcePlace());
+void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+          const SourcePlace &where = SourcePlace());
+void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+           const SourcePlace &where = SourcePlace());
+void Xor(const SD &sd, const Signals &in, const Signal &out,
+         const SourcePlace &where = SourcePlace());
+void Xnor(const SD &sd, const Signals &in, const Signal &out,
+          const SourcePlace &where = SourcePlace());
+void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
+                       const SourcePlace &where = SourcePlace());
+void Nor(const SD &sd, const Signals &in, const Signal &out,
+         const SourcePlace &where = SourcePlace());
+void And(const SD &sd, const Signals &in, const Signal &out,
+         const SourcePlace &where = SourcePlace());
+void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
+         const SourcePlace &where = SourcePlace());
+void Or(const SD &sd, const Signals &in, const Signal &out,
+        const SourcePlace &where = SourcePlace());
+void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
+        const SourcePlace &where = SourcePlace());
+void Not(const SD &sd, const Signals &in, const Signal &out,
+         const SourcePlace &where = SourcePlace());
 
 void Probe(const SD &sd, const Signals &in, const std::string &label = "",
-           const int numberOfPartitions = 0, const int *partitionSize = nullptr);
-void ProbeH(const SD &sd, const Signals &in, const std::string &label = "");
-void ProbeByte(const SD &sd, const Signals &in, const std::string &label = "");
-void ProbeByteH(const SD &sd, const Signals &in, const std::string &label = "");
-void Space(const SD &sd);
+           const int numberOfPartitions = 0, const int *partitionSize = nullptr,
+           const SourcePlace &where = SourcePlace());
+void ProbeH(const SD &sd, const Signals &in, const std::string &label = "",
+            const SourcePlace &where = SourcePlace());
+void ProbeByte(const SD &sd, const Signals &in, const std::string &label = "",
+               const SourcePlace &where = SourcePlace());
+void ProbeByteH(const SD &sd, const Signals &in, const std::string &label = "",
+                const SourcePlace &where = SourcePlace());
+void Space(const SD &sd, const SourcePlace &where = SourcePlace());
 
 void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &init = Zero,
-            const std::string &label = "");
+            const std::string &label = "", const SourcePlace &where = SourcePlace());
 void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &duration,
-            const Signal &init = Zero);
-void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init = Zero);
+            const Signal &init = Zero, const SourcePlace &where = SourcePlace());
+void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init = Zero,
+             const SourcePlace &where = SourcePlace());
 
 void Clock(const SD &sd, const Signal &out, const int &duration, const int &offset,
-           const int &period, const Signal &init = Zero);
-void Stop(const SD &sd, const Signal &in);
-void Module(const SD &sd, const Signals &in, const Signal &out);
-void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out);
+           const int &period, const Signal &init = Zero, const SourcePlace &where = SourcePlace());
+void Stop(const SD &sd, const Signal &in, const SourcePlace &where = SourcePlace());
+void Module(const SD &sd, const Signals &in, const Signal &out,
+            const SourcePlace &where = SourcePlace());
+void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out,
+            const SourcePlace &where = SourcePlace());
 
 } // namespace kirvan
 

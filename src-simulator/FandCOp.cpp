@@ -61,6 +61,9 @@ void FunctionKeyOperate(int keyChar) {
   case 10:
     done = 1;
     return;
+  case 11:
+    p.windexPointer->toggleLegend();
+    return;
   case 20:
   case 35:
     setDisplayLevel(p.currentGraphicDisplayLevel + 1);

@@ -12,6 +12,7 @@
 
 #include "FandCOp.h"
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -82,14 +83,17 @@ bool parseKey(const char *text, ScriptedKey &key, size_t &length) {
          characterKey(text, key, length);
 }
 
-// Decimal digits into `time`; false when there are none or they overflow.
+// Decimal digits into `time`; false when there are none or they pass the
+// latest time a run may reach.
 bool parseTime(const char *text, unsigned long &time, size_t &length, bool &overflow) {
   time = 0;
   overflow = false;
   for (length = 0; text[length] >= '0' && text[length] <= '9'; length++) {
     const unsigned digit = text[length] - '0';
-    if (time > (~0UL - digit) / 10)
+    if (overflow || time > (latestTime - digit) / 10) {
       overflow = true;
+      continue;
+    }
     time = time * 10 + digit;
   }
   return length > 0 && !overflow;
@@ -106,8 +110,9 @@ std::string entryText(const char *entry) {
   return comma ? std::string(entry, comma) : std::string(entry);
 }
 
-std::string entryError(int number, const char *entry, const char *reason) {
-  return "-k entry " + std::to_string(number) + " \"" + entryText(entry) + "\": " + reason;
+std::string entryError(int number, const char *entry, const std::string &reason) {
+  return "-k entry " + std::to_string(number) + " \"" + printable(entryText(entry)) +
+         "\": " + reason;
 }
 
 // Keys past a stop time are never reached.
@@ -126,7 +131,8 @@ bool parseKeyScript(const char *text, std::vector<ScriptedKey> &keys, std::strin
     bool overflow = false;
     if (!parseTime(entry, key.time, length, overflow)) {
       error = entryError(number, entry,
-                         overflow ? "the time is too large" : "the time is not a whole number");
+                         overflow ? "the time is past 2^63 (" + std::to_string(latestTime) + ")"
+                                  : "the time is not a whole number");
       return false;
     }
     const char *at = entry + length;

@@ -70,7 +70,8 @@ void drawPane(int x, int y, int w, int h, SignalValue sv, bool is_probe, float s
   if (!isLevel(sv))
     return;
   Windex *window = phaseFive->windexPointer;
-  window->clearArea(xs, ys, ws, hs);
+  // With the outline's far edges, so that no pixel of an earlier look stays.
+  window->clearBox(xs, ys, ws, hs);
   if (is_probe)
     fillAndOutline(window, sv, xs, ys, ws, hs);
   else

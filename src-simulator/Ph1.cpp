@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "Diagnostics.h"
+
 namespace kirvan {
 
 PhaseOne *phaseOne = nullptr;
@@ -17,6 +19,7 @@ PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
 PhaseOne::~PhaseOne() {
   if (fatalDiagnosticCount > 0) {
     std::cerr << fatalDiagnosticCount << " Fatal Diagnostic(s)--Can't Continue.\n";
+    reportFirstCountedError(fatalDiagnosticCount);
     exit(1);
   }
 }

@@ -7,11 +7,15 @@
 // comes out sorted without a search; all lists share one pool.
 #include "Ph3.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <vector>
 
+#include "Diagnostics.h"
 #include "Ph2.h"
+#include "SchCell.h"
 
 namespace kirvan {
 
@@ -62,6 +66,102 @@ bool undriven(int s, const std::vector<char> &driven) {
   return s > 1 && !driven[s];
 }
 
+std::string componentText(int c) {
+  return "cmp = " + std::to_string(c) + " " + phaseTwo->decal[c] + " at " + phaseTwo->rcpos[c];
+}
+
+// The location line of an undriven input: the component that reads it.
+void locateUndriven(int c, const char *pinKind, int p, int s) {
+  const PhaseTwo &t = *phaseTwo;
+  warning("", {componentPlace(c), "undriven input", t.rcpos[c],
+               std::string(t.decal[c]) + " " + pinKind + " input " + std::to_string(p) + " reads " +
+                   t.signalNames[s] + " (declared at " + placeText(signalPlace(s)) +
+                   "), which no component drives"});
+}
+
+// A module's outputs are driven by the components inside it; tri-state
+// buffers (overloadable, with an evaluator) may share a bus.
+enum class DriverKind { module, triState, plain };
+
+DriverKind driverKind(int c) {
+  if (!phaseTwo->outputOverloadable[c])
+    return DriverKind::plain;
+  return phaseTwo->logicEvaluate[c] ? DriverKind::triState : DriverKind::module;
+}
+
+// A signal with two driving outputs, or one beside tri-state buffers, gets
+// one warning, located at the second driver.
+void warnOfMultipleDrivers() {
+  const PhaseTwo &t = *phaseTwo;
+  const int signals = t.numberOfSignals > 0 ? t.numberOfSignals : 0;
+  std::vector<int> plain(signals, 0), triState(signals, 0);
+  for (int c = 0; c < t.numberOfComponents; c++) {
+    const DriverKind kind = driverKind(c);
+    for (int p = 0; p < t.numberOfOutputs[c]; p++)
+      if (kind == DriverKind::plain)
+        plain[t.outputs[c][p]]++;
+      else if (kind == DriverKind::triState)
+        triState[t.outputs[c][p]]++;
+  }
+  std::vector<std::vector<int>> drivers;
+  std::vector<int> conflicted(signals, -1); // index into drivers
+  for (int s = 0; s < signals; s++)
+    if (plain[s] > 1 || (plain[s] == 1 && triState[s] > 0)) {
+      conflicted[s] = static_cast<int>(drivers.size());
+      drivers.emplace_back();
+    }
+  if (drivers.empty())
+    return;
+  for (int c = 0; c < t.numberOfComponents; c++)
+    if (driverKind(c) != DriverKind::module)
+      for (int p = 0; p < t.numberOfOutputs[c]; p++)
+        if (conflicted[t.outputs[c][p]] >= 0)
+          drivers[conflicted[t.outputs[c][p]]].push_back(c);
+  for (int s = 0; s < signals; s++) {
+    if (conflicted[s] < 0)
+      continue;
+    const std::vector<int> &list = drivers[conflicted[s]];
+    std::string message = "Warning -- signal[" + std::to_string(s) + "] " + t.signalNames[s] +
+                          " has " + std::to_string(list.size()) + " driving outputs:";
+    for (size_t i = 0; i < list.size(); i++)
+      message += (i ? ", " : " ") + componentText(list[i]);
+    const int first = list[0], second = list[1];
+    warning(message, {componentPlace(second), "multiple drivers", t.rcpos[second],
+                      std::string(t.decal[second]) + " drives " + t.signalNames[s] + ", which " +
+                          t.decal[first] + " at " + t.rcpos[first] + " (" +
+                          placeText(componentPlace(first)) +
+                          ") drives already; a signal takes one driving output, or "
+                          "tri-state buffers (Tsb) only"});
+  }
+}
+
+// A key operates the first switch or pulser bound to it; later ones never
+// respond.
+void warnOfSharedKeys() {
+  const PhaseTwo &t = *phaseTwo;
+  const int noOwner = -1;
+  int owner[256];
+  std::fill(owner, owner + 256, noOwner);
+  for (int j = 0; j < t.numberOfSwitches; j++) {
+    const int key = static_cast<unsigned char>(t.activationsFromWindow[j][0]);
+    const int c = t.activationsFromWindow[j][1];
+    if (owner[key] == noOwner) {
+      owner[key] = c;
+      continue;
+    }
+    const int first = owner[key];
+    if (first == c)
+      continue;
+    const std::string keyText = std::string("'") + static_cast<char>(key) + "'";
+    warning("Warning -- key " + keyText + " is bound to " + componentText(first) + " and to " +
+                componentText(c) + "; it reaches cmp = " + std::to_string(first) + " only",
+            {componentPlace(c), "shared key", t.rcpos[c],
+             std::string(t.decal[c]) + ": key " + keyText + " already operates " + t.decal[first] +
+                 " at " + t.rcpos[first] + " (" + placeText(componentPlace(first)) +
+                 "), so this one never responds; give each switch and pulser a key of its own"});
+  }
+}
+
 } // namespace
 
 void PhaseThree::checkConnectivity() {
@@ -82,6 +182,7 @@ void PhaseThree::checkConnectivity() {
       std::cerr << "Warning -- signal[" << s << "] " << t.signalNames[s]
                 << " has no driver, cmp = " << c << " " << t.decal[c] << " at " << t.rcpos[c]
                 << " has unconnected DATA input, position = " << p << "\n";
+      locateUndriven(c, "DATA", p, s);
       warnings++;
     }
     for (int p = 0; p < t.numberOfControlInputs[c]; p++) {
@@ -91,11 +192,15 @@ void PhaseThree::checkConnectivity() {
       std::cerr << "Warning -- signal[" << s << "] has no driver, cmp = " << c << " " << t.decal[c]
                 << " at " << t.rcpos[c] << " has unconnected CONTROL input, position = " << p
                 << "\n";
+      locateUndriven(c, "CONTROL", p, s);
       warnings++;
     }
   }
   if (warnings != 0)
     std::cerr << "There are " << warnings << " inputUnconnectedWarnings\n";
+  warnOfMultipleDrivers();
+  warnOfSharedKeys();
+  warnOfMixedLabels(t.numberOfComponents, t.rcpos, t.decal);
 }
 
 namespace {

@@ -38,7 +38,8 @@ PhaseFour::PhaseFour()
       activatedList(tables.take<int>(atLeastZero(phaseTwo->numberOfComponents))),
       numberOfActivated(0), allActivated(0),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
-      fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr) {
+      fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
+      scheduledLevels(phaseThree->scheduledSignals) {
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     SignalFanout &f = fanouts[s];
     const int *list = phaseThree->activationList[s];

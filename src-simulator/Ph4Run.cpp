@@ -13,6 +13,7 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -268,6 +269,7 @@ void PhaseFour::run() {
   done = phaseTwo->numberOfComponents == 0;
   int checkEventCountDown = 1;
   while (!done) {
+    watchPass();
     if (stopTime != 0 && time > stopTime)
       return;
     if (haltFlag) {

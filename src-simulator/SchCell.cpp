@@ -7,8 +7,14 @@
 #include "SchCell.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cctype>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <vector>
+
+#include "Diagnostics.h"
 
 namespace kirvan {
 
@@ -204,16 +210,31 @@ void enterSchematicCell(SchematicCell *root, const char *s) {
   SchematicCell *current = root;
   for (int k = 0; k < fields.nr; ++k) {
     const char *field = fields.ptr[k];
-    if (!isWellFormedField(field, std::strlen(field))) {
-      std::cerr << "Bad schematic cell designation: " << s << "\n";
-      break;
-    }
+    if (!isWellFormedField(field, std::strlen(field)))
+      break; // reported with its component when it was registered
     updateLevelHeading(current, field);
     const char *next = k + 1 < fields.nr ? fields.ptr[k + 1] : nullptr;
     if (next != nullptr && isWellFormedField(next, std::strlen(next)))
       getSubCell(current, field, next, current);
   }
   releaseBreakOut(fields);
+}
+
+std::string positionProblem(const char *s) {
+  if (*s == '\0')
+    return "the position is empty";
+  for (const char *field = s;; field += fieldLength(field) + 1) {
+    const int length = fieldLength(field);
+    const std::string text(field, length);
+    if (length == 0)
+      return "it has an empty field";
+    if (length != cellFieldLength && length != rangeFieldLength)
+      return "\"" + text + "\" is " + std::to_string(length) + " characters long";
+    if (!isWellFormedField(field, length))
+      return "\"" + text + "\" ends before it starts";
+    if (field[length] == '\0')
+      return "";
+  }
 }
 
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h) {
@@ -233,6 +254,113 @@ void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &
     rest = skipPoints(rest + length);
     if (*rest != '\0')
       node = findChild(node, f);
+  }
+}
+
+namespace {
+
+// The labels one axis of one grid uses, and who used which kind.
+struct AxisLabels {
+  std::bitset<256> used;
+  std::vector<int> byKind[2]; // components with digit labels, with letter labels
+};
+
+struct GridLabels {
+  AxisLabels axes[2]; // rows, columns
+};
+
+// 0 for a digit, 1 for a letter, -1 for any other label.
+int labelKind(char label) {
+  const unsigned char u = static_cast<unsigned char>(label);
+  return std::isdigit(u) ? 0 : std::isalpha(u) ? 1 : -1;
+}
+
+void noteLabels(AxisLabels &axis, char start, char end, int c) {
+  for (int label = static_cast<unsigned char>(start); label <= static_cast<unsigned char>(end);
+       label++)
+    axis.used.set(label);
+  for (char label : {start, end}) {
+    const int kind = labelKind(label);
+    if (kind >= 0 && (axis.byKind[kind].empty() || axis.byKind[kind].back() != c))
+      axis.byKind[kind].push_back(c);
+  }
+}
+
+// Enters every field of position s of component c into the grid it lies in.
+void noteFields(std::map<std::string, GridLabels> &grids, const char *s, int c) {
+  std::string grid;
+  for (const char *field = s;; field += fieldLength(field) + 1) {
+    const int length = fieldLength(field);
+    char r[2], col[2];
+    breakCell(std::string(field, length).c_str(), r, col);
+    GridLabels &labels = grids[grid];
+    noteLabels(labels.axes[0], r[0], r[1], c);
+    noteLabels(labels.axes[1], col[0], col[1], c);
+    if (field[length] == '\0')
+      return;
+    grid += (grid.empty() ? "" : ".") + std::string(field, length);
+  }
+}
+
+// Unused labels between the first and the last that make a grid wide.
+const int manyEmptyCells = 10;
+
+void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels &axis,
+                char *const *positions, char *const *decals) {
+  if (axis.byKind[0].empty() || axis.byKind[1].empty())
+    return;
+  int first = 0, last = 255;
+  while (!axis.used[first])
+    first++;
+  while (!axis.used[last])
+    last--;
+  const int span = last - first + 1;
+  const int empty = span - static_cast<int>(axis.used.count());
+  if (empty < manyEmptyCells)
+    return;
+  // The fewer kind widened the grid; on a tie, the kind used later.
+  const int odd = axis.byKind[1].size() < axis.byKind[0].size() ||
+                          (axis.byKind[1].size() == axis.byKind[0].size() &&
+                           axis.byKind[1][0] > axis.byKind[0][0])
+                      ? 1
+                      : 0;
+  const std::vector<int> &widening = axis.byKind[odd];
+  const char *oddKind = odd ? "letters" : "digits";
+  const char *usualKind = odd ? "digits" : "letters";
+  std::string message = "Warning -- schematic grid " +
+                        (grid.empty() ? std::string("at the top level") : "inside " + grid) +
+                        " mixes digits and letters as " + axisName + " labels: it spans " +
+                        std::to_string(span) + " " + axisName + "s, " + std::to_string(empty) +
+                        " of them empty; widened by";
+  const size_t named = std::min<size_t>(widening.size(), 5);
+  for (size_t i = 0; i < named; i++)
+    message += std::string(i ? ", " : " ") + "cmp = " + std::to_string(widening[i]) + " " +
+               decals[widening[i]] + " at " + positions[widening[i]];
+  if (widening.size() > named)
+    message += " and " + std::to_string(widening.size() - named) + " more";
+  const int c = widening[0];
+  warning(message, {componentPlace(c), "mixed labels", positions[c],
+                    std::string(decals[c]) + " uses " + oddKind + " as " + axisName +
+                        " labels where the others use " + usualKind +
+                        "; a position is row then column, as in \"2b\" (row 2, column b)"});
+}
+
+} // namespace
+
+void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *const *decals) {
+  std::map<std::string, GridLabels> grids;
+  const char *previous = nullptr;
+  for (int c = 0; c < numberOfComponents; c++) {
+    const char *s = positions[c];
+    if (previous && std::strcmp(previous, s) == 0)
+      continue; // the same place again adds no label
+    previous = s;
+    if (positionProblem(s).empty())
+      noteFields(grids, s, c);
+  }
+  for (const auto &[grid, labels] : grids) {
+    warnOfAxis(grid, "row", labels.axes[0], positions, decals);
+    warnOfAxis(grid, "column", labels.axes[1], positions, decals);
   }
 }
 

@@ -8,18 +8,19 @@
 
 namespace kirvan {
 
-SD::SD(const char *pos, const char *thisDecal)
-    : graphicLevel(1), graphicPosition(joinTexts({pos})), decal(duplicateText(thisDecal)) {}
+SD::SD(const char *pos, const char *thisDecal, const SourcePlace &where)
+    : graphicLevel(1), graphicPosition(joinTexts({pos})), decal(duplicateText(thisDecal)),
+      where(where) {}
 
-SD::SD(const SD &sd, const char *pos, const char *thisDecal)
+SD::SD(const SD &sd, const char *pos, const char *thisDecal, const SourcePlace &where)
     : graphicLevel(sd.graphicLevel + 1), graphicPosition(joinTexts({sd.graphicPosition, ".", pos})),
-      decal(sd.decal || thisDecal ? joinTexts({sd.decal, thisDecal}) : nullptr) {}
+      decal(sd.decal || thisDecal ? joinTexts({sd.decal, thisDecal}) : nullptr), where(where) {}
 
 SD::SD(const SD &sd)
     : graphicLevel(sd.graphicLevel), graphicPosition(duplicateText(sd.graphicPosition)),
-      decal(duplicateText(sd.decal)) {}
+      decal(duplicateText(sd.decal)), where(sd.where) {}
 
-SD::SD() : graphicLevel(0), graphicPosition(nullptr), decal(nullptr) {}
+SD::SD() : graphicLevel(0), graphicPosition(nullptr), decal(nullptr), where(nullptr, 0) {}
 
 SD::~SD() {
   delete[] graphicPosition;
@@ -31,6 +32,7 @@ SD SD::operator,(const char *thisDecal) const {
   labelled.graphicLevel = graphicLevel;
   labelled.graphicPosition = duplicateText(graphicPosition);
   labelled.decal = duplicateText(thisDecal);
+  labelled.where = where;
   return labelled;
 }
 
@@ -42,6 +44,7 @@ SD &SD::operator=(const SD &sd) {
   graphicLevel = sd.graphicLevel;
   graphicPosition = duplicateText(sd.graphicPosition);
   decal = duplicateText(sd.decal);
+  where = sd.where;
   return *this;
 }
 

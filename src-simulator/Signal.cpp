@@ -42,16 +42,20 @@ void saySignalValue(const SignalValue sv) {
   std::cerr << (v >= ZERO && v <= ONE ? names[v] : "NOT A SIGNAL");
 }
 
-Signal::Signal(unsigned int nr, const char *name) {
+Signal::Signal(unsigned int nr, const char *name, const SourcePlace &where) {
   declare(nr, name, 0, UNINITIALIZED, nullptr);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
-Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name) {
+Signal::Signal(unsigned int nr, SignalValue initValue, int constValue, const char *name,
+               const SourcePlace &where) {
   declare(nr, name, constValue, initValue, nullptr);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
-Signal::Signal(unsigned int nr, unsigned int setMask, const char *name) {
+Signal::Signal(unsigned int nr, unsigned int setMask, const char *name, const SourcePlace &where) {
   declare(nr, name, 1, ZERO, &setMask);
+  recordSignalPlaces(length > 0 ? serialNumber[0] : 0, length, where);
 }
 
 Signal::Signal(const Signal &siga) : Signal(siga.length, {siga.nameTag}, siga.constSignal) {
@@ -98,7 +102,7 @@ Signal::~Signal() {
 void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalValue initValue,
                      const unsigned int *setMask) {
   const char *registeredBase = name ? name : anonymousText;
-  nameTag = const_cast<char *>(registeredBase);
+  nameTag = deletedText;
   constSignal = constFlag;
   serialNumber = nullptr;
   length = 0;
@@ -108,9 +112,12 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
     std::cerr << "Signal " << registeredBase << ": cannot declare " << nr << " signals.\n";
     exit(1);
   }
+  // The handle keeps its own copy of the name: the text it was given may be
+  // a temporary (a std::string's c_str() in a loop).
+  const size_t nameRoom = std::strlen(registeredBase) + 1;
+  nameTag = static_cast<char *>(std::memcpy(makeRoom(nr, nameRoom), registeredBase, nameRoom));
   if (nr == 0)
     return;
-  makeRoom(nr, 0);
   SignalList &signals = phaseOne->signalList;
   std::string registered = registeredBase;
   const size_t baseLength = registered.size();

@@ -13,6 +13,8 @@
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
+#include "RunWatch.h"
+#include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
@@ -55,13 +57,14 @@ void Sim(int argc, char **argv, void (*build)()) {
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
   if (!earlyExitFlag)
     phaseFour->run();
+  finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
+  const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
   deletePhase(phaseFive);
   deletePhase(phaseFour);
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
-  if (vectorStatus)
-    exit(vectorStatus);
+  endProgram(vectorStatus ? vectorStatus : svgStatus);
 }
 
 } // namespace kirvan

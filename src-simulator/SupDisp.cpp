@@ -12,7 +12,7 @@ const float superProbeShrink = 0.66f;
 }
 
 void PhaseFive::displaySuperProbes() {
-  if (windexPointer->display == nullptr)
+  if (windexPointer->canvas == nullptr)
     return;
   for (const SuperProbe *p = superProbeList.start; p != nullptr; p = p->link)
     drawPane(p->x, p->y, p->w, p->h, phaseThree->currentSignals[p->signalIndex], true,

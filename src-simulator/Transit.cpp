@@ -113,10 +113,11 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
 }
 
-void PhaseFour::signalTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                 long long quickTime, long long lazyTime) {
-  const SignalValue old = phaseThree->scheduledSignals[signalSerialNumber];
-  if (newSignalValue == old || !isLevel(old) || !isLevel(newSignalValue))
+// A request that differs from the level already scheduled.
+void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                   long long quickTime, long long lazyTime) {
+  const SignalValue old = scheduledLevels[signalSerialNumber];
+  if (!isLevel(old) || !isLevel(newSignalValue))
     return;
   const Transition &cell = transitionTable[old][newSignalValue];
   const unsigned long quickAt = eventTime(quickTime);

@@ -8,23 +8,40 @@
 // else.
 #include "Vcd.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 #include "iconData.h"
 
 namespace kirvan {
+
+// A blank or any byte outside printable ASCII would end or garble a name in
+// the dump, and a leading "$" would read as a keyword.
+std::string dumpName(const char *text) {
+  std::string name = *text ? text : "unnamed";
+  for (char &ch : name)
+    if (ch <= ' ' || ch > '~')
+      ch = '_';
+  if (name[0] == '$')
+    name[0] = '_';
+  return name;
+}
 
 namespace {
 
@@ -102,15 +119,6 @@ int enclosingModule(const ModulePlaces &places, int c) {
   return topScope;
 }
 
-// Blanks would end a name in the dump.
-std::string dumpName(const char *text) {
-  std::string name = *text ? text : "unnamed";
-  for (char &ch : name)
-    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r')
-      ch = '_';
-  return name;
-}
-
 // A name already taken gets "_2", "_3", ... before its index in brackets.
 std::string uniqueName(const std::string &name, std::set<std::string> &taken) {
   std::string candidate = name;
@@ -121,24 +129,145 @@ std::string uniqueName(const std::string &name, std::set<std::string> &taken) {
   return candidate;
 }
 
+// A handle declared with more than one bit is one vector variable of the
+// dump, its bits most significant first. It sits in the innermost scope that
+// holds all of its bits; a bit that sits in another scope (driven inside
+// another module) is also written there as a one-bit wire of its own.
+struct VectorVariable {
+  int first;                // serial number of bit 0
+  int width;                // number of bits
+  std::array<char, 8> code; // its identifier code, after those of the signals
+  std::string name;         // the handle's name
+  std::string written;      // the value last written, most significant bit first
+  bool pending;             // changed since it was last written
+};
+
+std::vector<VectorVariable> vectorVariables;
+std::vector<int> vectorOfSignal; // per signal: its vector variable, or -1
+std::vector<char> ownWire;       // per signal: written as a one-bit wire
+std::vector<int> pendingVectors; // the vector variables with pending changes
+
+// A registered name "<name>[<index>]": its name and index; false for others.
+bool indexedName(const char *registered, std::string &name, long &index) {
+  const char *open = strrchr(registered, '[');
+  char *end = nullptr;
+  if (!open || open[1] < '0' || open[1] > '9')
+    return false;
+  index = strtol(open + 1, &end, 10);
+  if (end[0] != ']' || end[1] != '\0')
+    return false;
+  name.assign(registered, open);
+  return true;
+}
+
+// The handles declared with several bits: runs of consecutive serial numbers
+// registered as name[0], name[1], ... with one name.
+void findVectorVariables() {
+  const int n = phaseTwo->numberOfSignals;
+  vectorVariables.clear();
+  vectorOfSignal.assign(n, -1);
+  std::string name, next;
+  long index = 0;
+  for (int s = 0; s < n;) {
+    int width = 1;
+    if (indexedName(phaseTwo->signalNames[s], name, index) && index == 0)
+      while (s + width < n && indexedName(phaseTwo->signalNames[s + width], next, index) &&
+             next == name && index == width)
+        width++;
+    if (width > 1) {
+      for (int k = 0; k < width; k++)
+        vectorOfSignal[s + k] = static_cast<int>(vectorVariables.size());
+      const int v = static_cast<int>(vectorVariables.size());
+      vectorVariables.push_back(
+          {s, width, identifierCode(n + v), name, std::string(width, '\0'), false});
+    }
+    s += width;
+  }
+}
+
+void writeVector(VectorVariable &vector) {
+  static std::string value; // its room is kept from one write to the next
+  value.resize(vector.width);
+  for (int k = 0; k < vector.width; k++)
+    value[vector.width - 1 - k] = writtenLevels[vector.first + k];
+  vector.pending = false;
+  if (value == vector.written)
+    return;
+  vector.written = value;
+  fprintf(vcd, "b%s %s\n", value.c_str(), vector.code.data());
+}
+
+// Writes the vector variables changed since the last time stamp.
+void writePendingVectors() {
+  for (int v : pendingVectors)
+    writeVector(vectorVariables[v]);
+  pendingVectors.clear();
+}
+
+void markVector(int s) {
+  const int v = vectorOfSignal[s];
+  if (v < 0 || vectorVariables[v].pending)
+    return;
+  vectorVariables[v].pending = true;
+  pendingVectors.push_back(v);
+}
+
 struct ScopeTree {
   std::vector<std::vector<int>> signals; // per scope: its signals
   std::vector<std::vector<int>> modules; // per scope: the modules directly inside
+  std::vector<std::vector<int>> vectors; // per scope: its vector variables
+  std::vector<int> parents;              // per scope: the scope around it
+  std::vector<int> scopeOfSignal;        // per signal
   // Scope topScope is entry 0, module m entry m + 1.
   std::vector<int> &signalsOf(int scope) { return signals[scope + 1]; }
   std::vector<int> &modulesOf(int scope) { return modules[scope + 1]; }
+  std::vector<int> &vectorsOf(int scope) { return vectors[scope + 1]; }
+  int &parentOf(int scope) { return parents[scope + 1]; }
+  int depthOf(int scope) {
+    int depth = 0;
+    for (; scope != topScope; scope = parentOf(scope))
+      depth++;
+    return depth;
+  }
+  int commonScope(int a, int b) {
+    int depthA = depthOf(a), depthB = depthOf(b);
+    for (; depthA > depthB; depthA--)
+      a = parentOf(a);
+    for (; depthB > depthA; depthB--)
+      b = parentOf(b);
+    while (a != b)
+      a = parentOf(a), b = parentOf(b);
+    return a;
+  }
 };
+
+// Places each vector variable, and marks the bits that keep a wire of their own.
+void placeVectorVariables(ScopeTree &tree) {
+  ownWire.assign(phaseTwo->numberOfSignals, 1);
+  for (size_t v = 0; v < vectorVariables.size(); v++) {
+    const VectorVariable &vector = vectorVariables[v];
+    int scope = tree.scopeOfSignal[vector.first];
+    for (int k = 1; k < vector.width; k++)
+      scope = tree.commonScope(scope, tree.scopeOfSignal[vector.first + k]);
+    tree.vectorsOf(scope).push_back(static_cast<int>(v));
+    for (int k = 0; k < vector.width; k++)
+      ownWire[vector.first + k] = tree.scopeOfSignal[vector.first + k] != scope;
+  }
+}
 
 ScopeTree scopeTree() {
   const int n = phaseTwo->numberOfComponents;
   ScopeTree tree;
   tree.signals.resize(n + 1);
   tree.modules.resize(n + 1);
+  tree.vectors.resize(n + 1);
+  tree.parents.assign(n + 1, topScope);
   const ModulePlaces places = modulePlaces();
   std::vector<int> driver(phaseTwo->numberOfSignals, -1);
   for (int c = 0; c < n; c++) {
     if (isModule(c)) {
-      tree.modulesOf(enclosingModule(places, c)).push_back(c);
+      tree.parentOf(c) = enclosingModule(places, c);
+      tree.modulesOf(tree.parentOf(c)).push_back(c);
       continue;
     }
     for (int k = 0; k < phaseTwo->numberOfOutputs[c]; k++) {
@@ -147,19 +276,44 @@ ScopeTree scopeTree() {
         first = c;
     }
   }
+  tree.scopeOfSignal.resize(phaseTwo->numberOfSignals);
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     const bool inTop = driver[s] < 0 || phaseTwo->constSignals[s];
-    tree.signalsOf(inTop ? topScope : enclosingModule(places, driver[s])).push_back(s);
+    tree.scopeOfSignal[s] = inTop ? topScope : enclosingModule(places, driver[s]);
+    tree.signalsOf(tree.scopeOfSignal[s]).push_back(s);
   }
+  placeVectorVariables(tree);
   return tree;
+}
+
+// The one-bit wires and the vector variables of a scope, by serial number
+// (a vector by its bit 0).
+void declareVariables(ScopeTree &tree, int scope) {
+  std::vector<std::pair<int, int>> variables; // serial number, vector variable or -1
+  for (int s : tree.signalsOf(scope))
+    if (ownWire[s])
+      variables.push_back({s, -1});
+  for (int v : tree.vectorsOf(scope))
+    variables.push_back({vectorVariables[v].first, v});
+  std::sort(variables.begin(), variables.end());
+  std::set<std::string> names;
+  for (const auto &[s, v] : variables) {
+    if (v < 0) {
+      fprintf(vcd, "$var wire 1 %s %s $end\n", identifierCodes[s].data(),
+              uniqueName(dumpName(phaseTwo->signalNames[s]), names).c_str());
+      continue;
+    }
+    const VectorVariable &vector = vectorVariables[v];
+    const std::string range = "[" + std::to_string(vector.width - 1) + ":0]";
+    const std::string name = uniqueName(dumpName(vector.name.c_str()) + range, names);
+    fprintf(vcd, "$var wire %d %s %s %s $end\n", vector.width, vector.code.data(),
+            name.substr(0, name.size() - range.size()).c_str(), range.c_str());
+  }
 }
 
 void declareScope(ScopeTree &tree, int scope, const std::string &name) {
   fprintf(vcd, "$scope module %s $end\n", name.c_str());
-  std::set<std::string> signalNames;
-  for (int s : tree.signalsOf(scope))
-    fprintf(vcd, "$var wire 1 %s %s $end\n", identifierCodes[s].data(),
-            uniqueName(dumpName(phaseTwo->signalNames[s]), signalNames).c_str());
+  declareVariables(tree, scope);
   std::set<std::string> scopeNames;
   for (int m : tree.modulesOf(scope))
     declareScope(tree, m, uniqueName(dumpName(phaseTwo->decal[m]), scopeNames));
@@ -169,15 +323,21 @@ void declareScope(ScopeTree &tree, int scope, const std::string &name) {
 void stamp(unsigned long t) {
   if (t == lastStamp)
     return;
+  writePendingVectors(); // they belong to the time before
   fprintf(vcd, "#%lu\n", t);
   lastStamp = t;
 }
 
+// A signal's new level: its own wire at once, its vector variable at the
+// next time stamp.
 void writeLevel(int s, char level) {
+  writtenLevels[s] = level;
+  markVector(s);
+  if (!ownWire[s])
+    return;
   putc(level, vcd);
   fputs(identifierCodes[s].data(), vcd);
   putc('\n', vcd);
-  writtenLevels[s] = level;
 }
 
 // Writes the signals whose level differs from the one last written.
@@ -187,6 +347,7 @@ void writeChangedLevels() {
     if (level != writtenLevels[s])
       writeLevel(s, level);
   }
+  writePendingVectors();
 }
 
 void dumpInitialLevels() {
@@ -220,6 +381,136 @@ std::string baseName(const char *path) {
   return slash ? slash + 1 : path;
 }
 
+// The dump goes to a temporary file beside the target, renamed into place
+// when it is complete, so that an existing file is only ever replaced by a
+// whole dump. A target that exists and is not a regular file (a device, a
+// pipe) is written directly.
+struct DumpFile {
+  int fd = -1;
+  bool temporary = false;
+  std::string target; // where the complete dump goes (symbolic links resolved)
+  int error = 0;      // the first write error
+};
+DumpFile dumpFile;
+char temporaryPath[4096] = ""; // for removal from a signal handler
+
+void dumpFailed(int error) {
+  if (dumpFile.error)
+    return;
+  dumpFile.error = error;
+  std::cerr << "-w " << vcdPath << ": " << strerror(error) << "\n";
+  runFailed();
+}
+
+// Once a write has failed, the rest of the dump is dropped.
+ssize_t writeDump(void *, const char *data, size_t size) {
+  for (size_t written = 0; written < size && !dumpFile.error;) {
+    const ssize_t n = write(dumpFile.fd, data + written, size - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      dumpFailed(n < 0 ? errno : EIO);
+      break;
+    }
+    written += n;
+  }
+  return size;
+}
+
+int closeDump(void *) {
+  if (dumpFile.temporary && !dumpFile.error && fsync(dumpFile.fd) != 0)
+    dumpFailed(errno);
+  if (close(dumpFile.fd) != 0)
+    dumpFailed(errno);
+  dumpFile.fd = -1;
+  return 0;
+}
+
+[[noreturn]] void refuse(const char *fileName, const std::string &reason) {
+  std::cerr << "-w " << fileName << ": " << reason << "\n";
+  exit(1);
+}
+
+bool sameFile(const struct stat &a, const char *path) {
+  struct stat b;
+  return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A folder, the file of -v and the program itself are never overwritten.
+void refuseUnfitTarget(const char *fileName, const struct stat &target) {
+  if (S_ISDIR(target.st_mode))
+    refuse(fileName, strerror(EISDIR));
+  if (vectorsFileName && sameFile(target, vectorsFileName))
+    refuse(fileName, "is the vector file of -v; it is not overwritten");
+  if (sameFile(target, "/proc/self/exe"))
+    refuse(fileName, "is this program; it is not overwritten");
+}
+
+std::string folderOf(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode a new file gets, or the mode of the file replaced.
+mode_t dumpMode(bool exists, const struct stat &target) {
+  if (exists)
+    return target.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+int openTemporary(const char *fileName, bool exists, const struct stat &target) {
+  char *resolved = realpath(fileName, nullptr);
+  dumpFile.target = resolved ? resolved : fileName;
+  free(resolved);
+  const std::string base = baseName(dumpFile.target.c_str());
+  const std::string pattern = folderOf(dumpFile.target) + "/." + base + ".XXXXXX";
+  if (pattern.size() >= sizeof temporaryPath)
+    refuse(fileName, strerror(ENAMETOOLONG));
+  strcpy(temporaryPath, pattern.c_str());
+  const int fd = mkstemp(temporaryPath);
+  if (fd < 0) {
+    temporaryPath[0] = '\0';
+    refuse(fileName, strerror(errno));
+  }
+  fchmod(fd, dumpMode(exists, target));
+  dumpFile.temporary = true;
+  return fd;
+}
+
+void openDumpFile(const char *fileName) {
+  struct stat target;
+  const bool exists = stat(fileName, &target) == 0;
+  if (exists)
+    refuseUnfitTarget(fileName, target);
+  if (exists && access(fileName, W_OK) != 0)
+    refuse(fileName, strerror(errno)); // replacing it would overrule its permissions
+  dumpFile = DumpFile();
+  if (exists && !S_ISREG(target.st_mode)) {
+    dumpFile.fd = open(fileName, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (dumpFile.fd < 0)
+      refuse(fileName, strerror(errno));
+  } else {
+    dumpFile.fd = openTemporary(fileName, exists, target);
+  }
+  vcd = fopencookie(nullptr, "w", {nullptr, writeDump, nullptr, closeDump});
+  if (!vcd)
+    refuse(fileName, strerror(errno));
+}
+
+// A complete dump takes the target's place; an incomplete one is removed.
+void placeDump(bool complete) {
+  if (!dumpFile.temporary)
+    return;
+  complete = complete && !dumpFile.error;
+  if (complete && rename(temporaryPath, dumpFile.target.c_str()) != 0)
+    dumpFailed(errno);
+  if (!complete || dumpFile.error)
+    unlink(temporaryPath);
+  temporaryPath[0] = '\0';
+}
+
 } // namespace
 
 void openVcd(const char *program) {
@@ -227,13 +518,9 @@ void openVcd(const char *program) {
   const char *fileName = vcdFileName;
   if (!fileName)
     return;
-  vcd = fopen(fileName, "w");
-  if (!vcd) {
-    std::cerr << "-w " << fileName << ": " << strerror(errno) << "\n";
-    exit(1);
-  }
-  setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
   vcdPath = fileName;
+  openDumpFile(fileName);
+  setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
   topScopeName = dumpName(baseName(program).c_str());
   declared = dumped = false;
   lastStamp = restartOffset = 0;
@@ -250,6 +537,9 @@ void startVcd() {
     identifierCodes[s] = identifierCode(s);
   // No level is written yet: every first level differs.
   writtenLevels.assign(phaseTwo->numberOfSignals, '\0');
+  findVectorVariables();
+  pendingVectors.clear();
+  pendingVectors.reserve(vectorVariables.size());
   fputs("$version Kirvan logic simulator $end\n", vcd);
   fprintf(vcd, "$comment %s: one time unit of the simulator per ns $end\n", topScopeName.c_str());
   fputs("$timescale 1ns $end\n", vcd);
@@ -269,12 +559,20 @@ void finishVcd() {
   // A run that never started leaves the levels the tables began with.
   if (declared && !dumped)
     dumpInitialLevels();
-  const bool written = fclose(vcd) == 0;
+  if (declared)
+    writePendingVectors();
+  fclose(vcd); // its errors are the dump's write errors
   vcd = nullptr;
-  if (!declared)
-    remove(vcdPath.c_str());
-  else if (!written)
-    std::cerr << "-w " << vcdPath << ": " << strerror(errno) << "\n";
+  placeDump(declared);
+}
+
+bool vcdIncomplete() {
+  return dumpFile.error != 0;
+}
+
+void abandonVcd() {
+  if (temporaryPath[0])
+    unlink(temporaryPath);
 }
 
 } // namespace kirvan

@@ -8,13 +8,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "RunWatch.h"
+#include "Vcd.h"
 #include "cmdLine.h"
 #include "ssiRT.h"
 
@@ -30,6 +33,7 @@ unsigned long settleDeadline = 0;
 int passed = 0;
 int failed = 0;
 bool finished = false;
+bool reported = false; // the summary is written
 
 struct Token {
   std::string text;
@@ -51,7 +55,11 @@ std::vector<Token> tokensOf(const std::string &line) {
 }
 
 std::string quoted(const std::string &text) {
-  return "\"" + text + "\"";
+  return "\"" + printable(text) + "\"";
+}
+
+std::string plural(size_t n, const char *what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 struct Place {
@@ -141,7 +149,16 @@ bool resolveColumn(const std::string &name, VectorColumn &column, std::string &p
   return true;
 }
 
-void parseHeader(const std::vector<Token> &tokens, const Place &place, VectorTable &table) {
+using ColumnResolver = bool (*)(const std::string &, VectorColumn &, std::string &);
+
+// Without a netlist every name is taken as it stands.
+bool unresolvedColumn(const std::string &name, VectorColumn &column, std::string &) {
+  column = VectorColumn{name, -1, false};
+  return true;
+}
+
+void parseHeader(const std::vector<Token> &tokens, const Place &place, ColumnResolver resolve,
+                 VectorTable &table) {
   for (const Token &token : tokens) {
     VectorColumn column{token.text, -1, false};
     std::string problem;
@@ -150,7 +167,7 @@ void parseHeader(const std::vector<Token> &tokens, const Place &place, VectorTab
       named = named || earlier.name == token.text;
     if (named)
       place.report(token.column, "column " + quoted(token.text) + " is named twice");
-    else if (!resolveColumn(token.text, column, problem))
+    else if (!resolve(token.text, column, problem))
       place.report(token.column, problem);
     table.columns.push_back(column); // a refused column keeps its place for the rows
   }
@@ -180,7 +197,7 @@ void parseRow(const std::vector<Token> &tokens, const Place &place, unsigned lon
     const int at = tokens.size() > columns
                        ? tokens[columns].column
                        : tokens.back().column + static_cast<int>(tokens.back().text.size());
-    place.report(at, "expected " + std::to_string(columns) + " levels, found " +
+    place.report(at, "expected " + plural(columns, "level") + ", found " +
                          std::to_string(tokens.size()));
   }
   for (size_t k = 0; k < columns; k++) {
@@ -201,18 +218,60 @@ void parseRow(const std::vector<Token> &tokens, const Place &place, unsigned lon
   table.settleTimes.push_back(settle);
 }
 
-// "settle <n>" with n a whole number above 0.
+// "settle <n>" with n a whole number from 1 to the latest time.
 void parseSettle(const std::vector<Token> &tokens, const Place &place, unsigned long &settle) {
   const char *text = tokens.size() == 2 ? tokens[1].text.c_str() : "";
   char *end = nullptr;
   errno = 0;
   const unsigned long value = text[0] >= '0' && text[0] <= '9' ? strtoul(text, &end, 10) : 0;
-  if (value == 0 || *end != '\0' || errno == ERANGE) {
+  if (value == 0 || *end != '\0' || errno == ERANGE || value > latestTime) {
     const Token &at = tokens[std::min(tokens.size() - 1, size_t{2})];
-    place.report(at.column, "settle needs one whole number above 0");
+    place.report(at.column,
+                 "settle needs one whole number from 1 to " + std::to_string(latestTime));
     return;
   }
   settle = value;
+}
+
+// The grading lines "points <n>" and "test <name>": what the rows after them
+// weigh and which named test they belong to.
+struct RowGroup {
+  int test = noTest;
+  int points = 1;
+};
+
+void parsePoints(const std::vector<Token> &tokens, const Place &place, RowGroup &group) {
+  const char *text = tokens.size() == 2 ? tokens[1].text.c_str() : "";
+  char *end = nullptr;
+  errno = 0;
+  const long value = text[0] >= '0' && text[0] <= '9' ? strtol(text, &end, 10) : -1;
+  if (value < 0 || value > maximumPoints || *end != '\0' || errno == ERANGE) {
+    const Token &at = tokens[std::min(tokens.size() - 1, size_t{2})];
+    place.report(at.column,
+                 "points needs one whole number from 0 to " + std::to_string(maximumPoints));
+    return;
+  }
+  group.points = static_cast<int>(value);
+}
+
+// The name is the rest of the line, comment and outer blanks removed.
+void parseTestName(const std::string &line, const std::vector<Token> &tokens, const Place &place,
+                   VectorTable &table, RowGroup &group) {
+  if (tokens.size() < 2) {
+    place.report(tokens[0].column + 4, "test needs a name");
+    return;
+  }
+  const size_t from = tokens[1].column - 1;
+  const std::string name =
+      line.substr(from, tokens.back().column - 1 + tokens.back().text.size() - from);
+  const auto earlier = std::find(table.testNames.begin(), table.testNames.end(), name);
+  if (earlier != table.testNames.end()) {
+    place.report(tokens[1].column, "test " + quoted(name) + " is named twice");
+    group.test = static_cast<int>(earlier - table.testNames.begin());
+    return;
+  }
+  group.test = static_cast<int>(table.testNames.size());
+  table.testNames.push_back(name);
 }
 
 char letterOf(SignalValue level) {
@@ -222,6 +281,11 @@ char letterOf(SignalValue level) {
 SignalValue levelAt(int c, bool isSwitchColumn) {
   return phaseThree
       ->currentSignals[isSwitchColumn ? phaseTwo->outputs[c][0] : phaseTwo->dataInputs[c][0]];
+}
+
+// The summary says when the dump of the run is not whole.
+std::string dumpNote() {
+  return vcdIncomplete() ? "; the dump is incomplete" : "";
 }
 
 void judge(int row) {
@@ -252,7 +316,7 @@ void apply(int row) {
   }
   const unsigned long now = phaseFour->time;
   const unsigned long settle = vectors.settleTimes[row];
-  settleDeadline = settle > ~0UL - now ? ~0UL : now + settle;
+  settleDeadline = now >= latestTime || settle > latestTime - now ? latestTime : now + settle;
 }
 
 // Quiet, or nothing queued up to the deadline: then time moves to whichever
@@ -267,34 +331,82 @@ bool settled() {
   return true;
 }
 
+// False with errno set when the file cannot be opened or read (a folder
+// opens, but does not read).
+bool readWholeFile(const char *fileName, std::string &text) {
+  const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  text.clear();
+  char block[1 << 16];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) != 0) {
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return false;
+    }
+    text.append(block, n);
+  }
+  close(fd);
+  return true;
+}
+
 } // namespace
 
-bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
-                  std::vector<std::string> &errors) {
+namespace {
+
+bool parseVectorText(const std::string &text, const std::string &fileName, ColumnResolver resolve,
+                     VectorTable &table, std::vector<std::string> &errors) {
   table = VectorTable();
   const size_t errorsBefore = errors.size();
-  std::istringstream lines(text);
+  const char byteOrderMark[] = "\xEF\xBB\xBF";
+  std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
   std::string line;
   unsigned long settle = defaultSettleTime;
+  RowGroup group;
   bool header = false;
   for (int number = 1; std::getline(lines, line); number++) {
     const std::vector<Token> tokens = tokensOf(line);
     const Place place{fileName, errors, number};
     if (tokens.empty())
       continue;
-    if (tokens[0].text == "settle")
+    const std::string &first = tokens[0].text;
+    const bool directive = first == "settle" || first == "points" || first == "test";
+    if (first == "settle")
       parseSettle(tokens, place, settle);
+    else if (first == "points")
+      parsePoints(tokens, place, group);
+    else if (first == "test")
+      parseTestName(line, tokens, place, table, group);
     else if (!header)
-      parseHeader(tokens, place, table);
-    else
+      parseHeader(tokens, place, resolve, table);
+    else {
       parseRow(tokens, place, settle, table);
-    header = header || tokens[0].text != "settle";
+      table.places.push_back({group.test, group.points, number});
+    }
+    header = header || !directive;
   }
   if (!header)
     errors.push_back(fileName + ": no header line naming the columns");
   else if (table.numberOfRows() == 0)
     errors.push_back(fileName + ": no vectors after the header line");
   return errors.size() == errorsBefore;
+}
+
+} // namespace
+
+bool parseVectors(const std::string &text, const std::string &fileName, VectorTable &table,
+                  std::vector<std::string> &errors) {
+  return parseVectorText(text, fileName, resolveColumn, table, errors);
+}
+
+bool parseVectorLayout(const std::string &text, const std::string &fileName, VectorTable &table,
+                       std::vector<std::string> &errors) {
+  return parseVectorText(text, fileName, unresolvedColumn, table, errors);
 }
 
 void readVectors() {
@@ -304,14 +416,10 @@ void readVectors() {
     std::cerr << "-k and -v cannot be used together\n";
     exit(1);
   }
-  std::ifstream file(vectorsFileName, std::ios::binary);
-  if (!file) {
+  if (!readWholeFile(vectorsFileName, fileText)) {
     std::cerr << "-v " << vectorsFileName << ": " << strerror(errno) << "\n";
     exit(1);
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  fileText = text.str();
 }
 
 void startVectors() {
@@ -332,7 +440,7 @@ void installVectors(const VectorTable &table) {
   currentRow = -1;
   settleDeadline = vectors.numberOfRows() > 0 ? vectors.settleTimes[0] : 0;
   passed = failed = 0;
-  finished = false;
+  finished = reported = false;
   runHooks.beforeAdvance = applyDueVectors;
   runHooks.inputPending = vectorsPending;
 }
@@ -356,8 +464,9 @@ int vectorsPending() {
 }
 
 int reportVectors() {
-  if (!vectorsFileName)
-    return 0;
+  if (!vectorsFileName || reported)
+    return failed > 0 ? 1 : 0;
+  reported = true;
   const unsigned long end = phaseFour ? phaseFour->time : 0;
   for (int row = currentRow < 0 ? 0 : currentRow; !finished && row < vectors.numberOfRows();
        row++) {
@@ -365,7 +474,7 @@ int reportVectors() {
     failed++;
   }
   finished = true;
-  std::cout << passed << " passed, " << failed << " failed\n";
+  std::cout << passed << " passed, " << failed << " failed" << dumpNote() << "\n";
   return failed > 0 ? 1 : 0;
 }
 

@@ -1,19 +1,18 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The drawing window: opening the display, colours, graphics contexts, the
-// window itself, and the drawing primitives. Every primitive takes world
-// coordinates and scales them through the view (the world rectangle stretched
-// over the whole window); without a display every primitive does nothing.
-// The event side and the sub-window live in WindowEv.cpp.
+// The drawing window: opening the display, colours, graphics contexts and the
+// window itself. The drawing primitives live in WindowDraw.cpp, the off-screen
+// buffers and what is laid over the picture in WindowBuf.cpp, the event side
+// and the sub-window in WindowEv.cpp.
 #include "Window.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "Canvas.h"
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -46,21 +45,10 @@ const char defaultGeometry[] = "1025x825+100+25";
 const int defaultWidth = 1025, defaultHeight = 825; // the no-display window's size
 const int borderWidth = 5;
 const long programPositionAndSize = PPosition | PSize;
+// Motion without a button held too, for the cursor over switch panes.
 const long inputEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
-                         ExposureMask | StructureNotifyMask;
+                         PointerMotionMask | ExposureMask | StructureNotifyMask;
 const long exposurePollNanoseconds = 1000000;
-
-// Truncation toward zero that stays defined for any view: a degenerate view
-// gives 0 instead of an undefined conversion.
-int truncated(float v) {
-  if (!(v == v))
-    return 0;
-  if (v >= static_cast<float>(INT_MAX))
-    return INT_MAX;
-  if (v <= static_cast<float>(INT_MIN))
-    return INT_MIN;
-  return static_cast<int>(v);
-}
 
 // A colour option value v gives the 16-bit channel v times 256, kept to 16 bits.
 unsigned short channel(int v) {
@@ -96,16 +84,94 @@ void waitOneMillisecond() {
   nanosleep(&pause, nullptr);
 }
 
+// An option colour as text: all channels 0 select the default.
+void optionColourText(char (&text)[8], int r, int g, int b, const char *fallback) {
+  if (r == 0 && g == 0 && b == 0)
+    std::snprintf(text, sizeof text, "%s", fallback);
+  else
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(r) >> 8, channel(g) >> 8,
+                  channel(b) >> 8);
+}
+
 } // namespace
 
-int catchError(Display *, XErrorEvent *) {
+const char *inkColour(Ink ink) {
+  static char foregroundText[8], backgroundText[8];
+  switch (ink) {
+  case Ink::foreground:
+    optionColourText(foregroundText, red_fg, green_fg, blue_fg, "#000000");
+    return foregroundText;
+  case Ink::background:
+    optionColourText(backgroundText, red_bg, green_bg, blue_bg, "#FFFFFF");
+    return backgroundText;
+  case Ink::ONE:
+    return bar_color_ONE;
+  case Ink::ZERO:
+    return bar_color_ZERO;
+  case Ink::UNINITIALIZED:
+    return bar_color_UNINITIALIZED;
+  case Ink::XXX:
+    return bar_color_XXX;
+  case Ink::HIZ:
+    return bar_color_HIZ;
+  }
+  return bar_color_UNINITIALIZED;
+}
+
+namespace {
+
+bool constructing = false; // X errors while the window is made end the program
+bool windowFailed = false;
+
+// The first-exposure wait: an off-screen window is mapped but never exposed,
+// so a mapped window goes on after a short grace, and one that is not mapped
+// in time ends the program.
+const long mostWaitForMapMs = 5000;
+const long exposureGraceMs = 250;
+
+// The first exposure draws nothing itself: the run loop draws the first
+// picture. An X error met while the window was made ends the program.
+void waitForFirstExposure(Display *display, Window window, XEvent &event) {
+  long mappedFor = -1;
+  for (long waited = 0; waited < mostWaitForMapMs; waited++) {
+    XSync(display, False);
+    if (windowFailed)
+      break;
+    if (XCheckWindowEvent(display, window, ExposureMask, &event))
+      return;
+    XWindowAttributes attributes;
+    if (mappedFor < 0 && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable)
+      mappedFor = 0;
+    if (mappedFor >= 0 && mappedFor++ >= exposureGraceMs)
+      return;
+    waitOneMillisecond();
+  }
+  if (!windowFailed)
+    std::cerr << "the X server did not show the window within " << mostWaitForMapMs / 1000
+              << " seconds\n";
+  std::exit(1);
+}
+
+} // namespace
+
+// An X error is reported and ends the run (or, while the window is made, the
+// program): a window that went wrong shows nothing the user could trust.
+int catchError(Display *display, XErrorEvent *error) {
+  if (!windowFailed) {
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::cerr << "X error" << (constructing ? " while making the window" : "") << ": " << text
+              << "\n";
+  }
+  windowFailed = true;
+  runFailed();
   done = 1;
   return 0;
 }
 
-int catchIOError(Display *) {
-  done = 1;
-  return 0;
+int catchIOError(Display *display) {
+  displayLost(DisplayString(display));
 }
 
 Windex::Windex(const char *labelString)
@@ -129,6 +195,7 @@ Windex::Windex(const char *labelString)
 
 // The construction steps that need a display, in their fixed order.
 void Windex::openWindow(const char *windowName, const char *iconName) {
+  constructing = true;
   screen = DefaultScreen(display);
   Colormap map = DefaultColormap(display, screen);
   background = optionPixel(display, map, red_bg, green_bg, blue_bg, WhitePixel(display, screen),
@@ -185,167 +252,61 @@ void Windex::openWindow(const char *windowName, const char *iconName) {
   XMapRaised(display, window);
   resetView();
   setSubWin();
-  // The first exposure draws nothing itself: the run loop draws the first picture.
-  while (!XCheckWindowEvent(display, window, ExposureMask, &event))
-    waitOneMillisecond();
+  waitForFirstExposure(display, window, event);
+  constructing = false;
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
   xPixels = attributes.width;
   yPixels = attributes.height;
+  createBuffers();
+  acceptWindowManagerClose();
+}
+
+// The contexts the canvas paints each Ink with, the colours they stand for,
+// the font's extent, and the off-screen picture.
+void Windex::createBuffers() {
+  GC signalContexts[] = {gc_ONE, gc_ZERO, gc_UNINITIALIZED, gc_XXX, gc_HIZ};
+  const XColor *signalColoursAllocated[] = {&color_ONE, &color_ZERO, &color_UNINITIALIZED,
+                                            &color_XXX, &color_HIZ};
+  backgroundContext = XCreateGC(display, window, 0, nullptr);
+  setContext(display, backgroundContext, foreground, background);
+  XGCValues noExposures{};
+  noExposures.graphics_exposures = False;
+  copyContext = XCreateGC(display, window, GCGraphicsExposures, &noExposures);
+  boldContext = gc_BOLD;
+  inkContexts[static_cast<int>(Ink::foreground)] = gc;
+  inkContexts[static_cast<int>(Ink::background)] = backgroundContext;
+  inkPixels[static_cast<int>(Ink::foreground)] = foreground;
+  inkPixels[static_cast<int>(Ink::background)] = background;
+  for (int v = 0; v < 5; ++v) {
+    inkContexts[static_cast<int>(Ink::ONE) + v] = signalContexts[v];
+    inkPixels[static_cast<int>(Ink::ONE) + v] = signalColoursAllocated[v]->pixel;
+  }
+  if (XFontStruct *font = XQueryFont(display, XGContextFromGC(gc))) {
+    fontAscent = font->ascent;
+    fontDescent = font->descent;
+    fontWidth = font->max_bounds.width;
+    XFreeFontInfo(nullptr, font, 0);
+  }
+  allocateBuffers();
+}
+
+// The window manager's close ends the run as F10 does, not as a lost connection.
+void Windex::acceptWindowManagerClose() {
+  deleteWindowAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindowAtom, 1);
 }
 
 Windex::~Windex() {
   if (display == nullptr)
     return;
+  closeBuffers();
   XFreeGC(display, gc);
   for (const SignalColour &s : signalColours)
     XFreeGC(display, *s.context);
   XFreeGC(display, gc_BOLD);
   XDestroyWindow(display, window);
   XCloseDisplay(display);
-}
-
-// Clears the whole window.
-void Windex::clear() {
-  if (display)
-    XClearArea(display, window, 0, 0, 0, 0, False);
-}
-
-// A box that scales to no pixels clears nothing (a zero extent would clear to
-// the window's edge).
-void Windex::clearArea(int xs, int ys, int w, int h) {
-  int width = wScale(w), height = hScale(h);
-  if (display && width > 0 && height > 0)
-    XClearArea(display, window, xScale(xs), yScale(ys), width, height, False);
-}
-
-void Windex::drawLine(int xs, int ys, int xe, int ye) {
-  if (display)
-    XDrawLine(display, window, gc, xScale(xs), yScale(ys), xScale(xe), yScale(ye));
-}
-
-void Windex::drawLine_BOLD(int xs, int ys, int xe, int ye) {
-  if (display)
-    XDrawLine(display, window, gc_BOLD, xScale(xs), yScale(ys), xScale(xe), yScale(ye));
-}
-
-void Windex::drawRectangle(int xs, int ys, int w, int h) {
-  if (display)
-    XDrawRectangle(display, window, gc, xScale(xs), yScale(ys), wScale(w), hScale(h));
-}
-
-void Windex::drawCircle(int xs, int ys, int w, int h, int angle1, int angle2) {
-  if (display)
-    XDrawArc(display, window, gc, xScale(xs), yScale(ys), wScale(w), hScale(h), angle1, angle2);
-}
-
-void Windex::fillRectangle(GC context, int xs, int ys, int w, int h) {
-  if (display)
-    XFillRectangle(display, window, context, xScale(xs), yScale(ys), wScale(w), hScale(h));
-}
-
-void Windex::drawFilledRectangle(int xs, int ys, int w, int h) {
-  fillRectangle(gc, xs, ys, w, h);
-}
-
-void Windex::drawFilledRectangle_ONE(int xs, int ys, int w, int h) {
-  fillRectangle(gc_ONE, xs, ys, w, h);
-}
-
-void Windex::drawFilledRectangle_ZERO(int xs, int ys, int w, int h) {
-  fillRectangle(gc_ZERO, xs, ys, w, h);
-}
-
-void Windex::drawFilledRectangle_UNINITIALIZED(int xs, int ys, int w, int h) {
-  fillRectangle(gc_UNINITIALIZED, xs, ys, w, h);
-}
-
-void Windex::drawFilledRectangle_XXX(int xs, int ys, int w, int h) {
-  fillRectangle(gc_XXX, xs, ys, w, h);
-}
-
-void Windex::drawFilledRectangle_HIZ(int xs, int ys, int w, int h) {
-  fillRectangle(gc_HIZ, xs, ys, w, h);
-}
-
-void Windex::drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2) {
-  if (display)
-    XFillArc(display, window, gc_ZERO, xScale(xs), yScale(ys), wScale(w), hScale(h), angle1,
-             angle2);
-}
-
-// The text is drawn with its background; (x, y) is the left end of the baseline.
-void Windex::drawText(int x, int y, const char *s) {
-  if (display)
-    XDrawImageString(display, window, gc, xScale(x), yScale(y), s, std::strlen(s));
-}
-
-// Scaling: the quotient of world offset and view extent, times the pixels.
-int Windex::xScale(int x) {
-  return truncated(xPixels * ((static_cast<float>(x) - static_cast<float>(viewXs)) /
-                              (static_cast<float>(viewXe) - static_cast<float>(viewXs))));
-}
-
-int Windex::yScale(int y) {
-  return truncated(yPixels * ((static_cast<float>(y) - static_cast<float>(viewYs)) /
-                              (static_cast<float>(viewYe) - static_cast<float>(viewYs))));
-}
-
-int Windex::wScale(int w) {
-  return truncated(xPixels * (static_cast<float>(w) /
-                              (static_cast<float>(viewXe) - static_cast<float>(viewXs))));
-}
-
-int Windex::hScale(int h) {
-  return truncated(yPixels * (static_cast<float>(h) /
-                              (static_cast<float>(viewYe) - static_cast<float>(viewYs))));
-}
-
-// The window-pixel rectangle (xa, ya)-(xb, yb) of the present view becomes
-// the view. Points given right to left give an inverted view.
-void Windex::reviseView(int xa, int ya, int xb, int yb) {
-  float xs = viewXs, ys = viewYs;
-  float width = static_cast<float>(viewXe) - xs, height = static_cast<float>(viewYe) - ys;
-  float xp = xPixels, yp = yPixels;
-  int newXs = truncated(xs + (width * static_cast<float>(xa)) / xp);
-  int newYs = truncated(ys + (height * static_cast<float>(ya)) / yp);
-  int newXe = truncated(xs + (width * static_cast<float>(xb)) / xp);
-  int newYe = truncated(ys + (height * static_cast<float>(yb)) / yp);
-  setView(newXs, newYs, newXe, newYe);
-}
-
-void Windex::setView(int xs, int ys, int xe, int ye) {
-  viewXs = xs;
-  viewYs = ys;
-  viewXe = xe;
-  viewYe = ye;
-}
-
-void Windex::getView(int *xs, int *ys, int *xe, int *ye) {
-  *xs = viewXs;
-  *ys = viewYs;
-  *xe = viewXe;
-  *ye = viewYe;
-}
-
-void Windex::resetView() {
-  setView(0, 0, worldMax, worldMax);
-}
-
-void Windex::showView() {
-  std::cerr << "View: " << viewXs << " " << viewYs << " " << viewXe << " " << viewYe << "\n";
-}
-
-// Drawn about 1/32 of the window's size from its top-left corner at any zoom;
-// the trailing blanks cover the tail of a longer previous line.
-void Windex::drawTimeAndQueue(unsigned long t, int q, int s) {
-  if (!display)
-    return;
-  char line[80];
-  std::snprintf(line, sizeof line, "T=%lu Q=%d S=%d        ", t, q, s);
-  long long x = viewXs + (static_cast<long long>(viewXe) - viewXs) / 32;
-  long long y = viewYs + (static_cast<long long>(viewYe) - viewYs) / 32;
-  drawText(static_cast<int>(x), static_cast<int>(y), line);
 }
 
 } // namespace kirvan

@@ -1,8 +1,8 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The event side of the window and its navigation aid, the sub-window: a
-// world rectangle drawn as a dashed outline in exclusive-or mode, so that
-// drawing it twice erases it. Button 1 drags it (the region under the pointer
-// says which edges move), button 2 zooms into it, button 3 back out.
+// world rectangle shown as a dashed outline laid over the picture (see
+// WindowBuf.cpp). Button 1 drags it (the region under the pointer says which
+// edges move), button 2 zooms into it, button 3 back out.
 //
 // Without a display nothing is drawn or read; the view and sub-window
 // arithmetic still runs.
@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "FandCOp.h"
+#include "Ph4.h"
 #include "Ph5.h"
 #include "Window.h"
 
@@ -127,9 +128,18 @@ void redrawPicture(bool connectLines) {
   drawPictureLayers(connectLines);
 }
 
+// What was drawn since the last look reaches the screen before the next
+// event is read.
 void Windex::checkEvent(int &eventType, int &keyChar) {
   eventType = noEvent;
-  if (!display || !XCheckWindowEvent(display, window, ~0L, &event))
+  if (!display)
+    return;
+  present();
+  if (closeRequested()) {
+    done = 1;
+    return;
+  }
+  if (!XCheckWindowEvent(display, window, ~0L, &event))
     return;
   switch (event.type) {
   case KeyPress: {
@@ -154,7 +164,7 @@ void Windex::checkEvent(int &eventType, int &keyChar) {
     keyChar = packPointer(event.xbutton.button, event.xbutton.x, event.xbutton.y);
     return;
   case MotionNotify:
-    eventType = motionEvent;
+    eventType = event.xmotion.state & Button1Mask ? motionEvent : hoverEvent;
     keyChar = packPointer(0, event.xmotion.x, event.xmotion.y);
     return;
   case Expose:
@@ -163,9 +173,17 @@ void Windex::checkEvent(int &eventType, int &keyChar) {
   }
 }
 
+// The window manager asks to close the window (WM_DELETE_WINDOW).
+bool Windex::closeRequested() {
+  XEvent message;
+  if (!XCheckTypedWindowEvent(display, window, ClientMessage, &message))
+    return false;
+  return static_cast<Atom>(message.xclient.data.l[0]) == deleteWindowAtom;
+}
+
 // The exposed rectangles of one series are gathered; at its end (or when the
-// list is full) the picture is drawn clipped to them and the window size is
-// read again. Every exposure then ends in a full repaint.
+// list is full) the window size is read again. They are repainted from the
+// frame; a window of a new size gets buffers of that size and a full redraw.
 void Windex::handleExpose() {
   const XExposeEvent &e = event.xexpose;
   clips[numClips].x = static_cast<short>(e.x);
@@ -173,47 +191,33 @@ void Windex::handleExpose() {
   clips[numClips].width = static_cast<unsigned short>(e.width);
   clips[numClips].height = static_cast<unsigned short>(e.height);
   numClips++;
-  if (e.count == 0 || numClips >= maxClips) {
-    if (pictureReady()) {
-      XSetClipRectangles(display, gc, 0, 0, clips, numClips, Unsorted);
-      drawPictureLayers(phaseFive->newWindowingMode && phaseFive->interconnectFlag);
-      XSetClipMask(display, gc, None);
-    }
-    numClips = 0;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+  if (e.count != 0 && numClips < maxClips)
+    return;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  if (attributes.width != xPixels || attributes.height != yPixels) {
     xPixels = attributes.width;
     yPixels = attributes.height;
+    freeBuffers();
+    allocateBuffers();
+    repaint();
   }
-  repaint();
+  present();
+  for (int i = 0; i < numClips; ++i)
+    XCopyArea(display, frame, window, copyContext, clips[i].x, clips[i].y, clips[i].width,
+              clips[i].height, clips[i].x, clips[i].y);
+  numClips = 0;
 }
 
 void Windex::repaint() {
   redrawPicture(phaseFive && phaseFive->interconnectFlag);
 }
 
-// An inverted sub-window (dragged past its opposite edge) is outlined over
-// the same pixels as its upright twin.
+// The outline belongs to the frame, never to the picture: drawing it marks
+// the pixels it covers for the next present, which lays it over the picture.
 void Windex::drawSubWindow() {
-  if (!display)
-    return;
-  int x = xScale(subWinXs), y = yScale(subWinYs);
-  int w = wScale(subWinXe - subWinXs), h = hScale(subWinYe - subWinYs);
-  if (w < 0) {
-    x += w;
-    w = -w;
-  }
-  if (h < 0) {
-    y += h;
-    h = -h;
-  }
-  XSetLineAttributes(display, gc, 0, LineOnOffDash, CapRound, JoinRound);
-  XSetFunction(display, gc, GXxor);
-  XSetForeground(display, gc, subwin);
-  XDrawRectangle(display, window, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-  XSetLineAttributes(display, gc, 0, LineSolid, CapRound, JoinRound);
-  XSetFunction(display, gc, GXcopy);
-  XSetForeground(display, gc, foreground);
+  if (display)
+    changedSubWindow();
 }
 
 int Windex::pointInSubWindow(int x, int y) {

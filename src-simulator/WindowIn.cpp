@@ -2,9 +2,16 @@
 // Window input: printable keys trigger the component bound to them, control
 // keys map to function-key actions, and the mouse picks, drags and zooms the
 // sub-window (sub-window mode) or zooms between two points (two-point mode).
+// In both modes a button-1 click that does not move, on the pane of a switch
+// or pulser, acts as its key (the press keeps its own meaning too: a drag of
+// nothing, or the first corner), the wheel zooms about the pointer, and the
+// cursor turns into a hand over such panes.
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "FandCOp.h"
+#include "Pane.h"
 #include "Ph2.h"
 #include "Ph5.h"
 
@@ -20,6 +27,17 @@ int lastPanY = 0;
 // The last button-1 press in two-point mode: one corner of the next view.
 int viewXlast = 0;
 int viewYlast = 0;
+// A button-1 press that has not moved yet may still be a click.
+bool clickPending = false;
+int clickX = 0;
+int clickY = 0;
+
+const int wheelUp = 4, wheelDown = 5;
+// One wheel step shows 4/5 of the view's extent (or 5/4 of it), about the
+// pointer; zooming out stops at the whole world, zooming in at a view a few
+// world units wide.
+const double wheelZoom = 0.8;
+const double narrowestView = 16;
 
 // The first switch registered with the key wins.
 void keyTyped(int keyChar) {
@@ -66,10 +84,65 @@ void characterTyped(int keyChar) {
   }
 }
 
+// The key of the switch or pulser whose pane holds window pixel (x, y), its
+// outline included; 0 when there is none.
+int paneKeyAt(int x, int y) {
+  Windex &w = *phaseFive->windexPointer;
+  for (int i = 0; i < phaseTwo->numberOfSwitches; i++) {
+    int c = phaseTwo->activationsFromWindow[i][1];
+    if (!phaseFive->isShown(c) || phaseTwo->drawDynamic[c] == nullptr)
+      continue;
+    const ScreenTile &t = phaseTwo->tile[c];
+    int xs, ys, ws, hs;
+    shrink(componentPaneShrink, t.x, t.y, t.w, t.h, xs, ys, ws, hs);
+    int x0 = w.xScale(xs), y0 = w.yScale(ys), x1 = x0 + w.wScale(ws), y1 = y0 + w.hScale(hs);
+    if (x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) &&
+        y <= std::max(y0, y1))
+      return phaseTwo->activationsFromWindow[i][0];
+  }
+  return 0;
+}
+
+// One view edge of a wheel zoom: the world point under the pointer stays.
+int zoomedEdge(double pointer, double edge, double factor) {
+  return static_cast<int>(std::lround(pointer + (edge - pointer) * factor));
+}
+
+void wheelZoomed(int button, int x, int y) {
+  Windex &w = *phaseFive->windexPointer;
+  if (w.xPixels <= 0 || w.yPixels <= 0)
+    return;
+  double width = static_cast<double>(w.viewXe) - w.viewXs;
+  double height = static_cast<double>(w.viewYe) - w.viewYs;
+  double factor = button == wheelUp ? wheelZoom : 1 / wheelZoom;
+  double widest = std::max(std::fabs(width), std::fabs(height));
+  double narrowest = std::min(std::fabs(width), std::fabs(height));
+  if (factor > 1)
+    factor = std::min(factor, worldMax / widest);
+  else
+    factor = std::max(factor, narrowestView / narrowest);
+  bool noChange = button == wheelUp ? !(factor < 1) : !(factor > 1);
+  if (noChange || !std::isfinite(factor))
+    return;
+  double px = w.viewXs + width * x / w.xPixels, py = w.viewYs + height * y / w.yPixels;
+  w.setView(zoomedEdge(px, w.viewXs, factor), zoomedEdge(py, w.viewYs, factor),
+            zoomedEdge(px, w.viewXe, factor), zoomedEdge(py, w.viewYe, factor));
+  w.repaint();
+}
+
 void buttonPressed(int button, int x, int y) {
   Windex &w = *phaseFive->windexPointer;
   bool subWindowMode = phaseFive->newWindowingMode;
+  if (button == 1) {
+    clickPending = true;
+    clickX = x;
+    clickY = y;
+  }
   switch (button) {
+  case wheelUp:
+  case wheelDown:
+    wheelZoomed(button, x, y);
+    return;
   case 1:
     if (!subWindowMode) {
       viewXlast = x;
@@ -103,14 +176,28 @@ void buttonPressed(int button, int x, int y) {
   redrawPicture(!subWindowMode && phaseFive->interconnectFlag);
 }
 
-void buttonReleased(int button) {
+void pointerHovered(int x, int y) {
+  if (pictureReady())
+    phaseFive->windexPointer->showHandCursor(paneKeyAt(x, y) != 0);
+}
+
+void buttonReleased(int button, int x, int y) {
   if (button != 1)
     return;
   panState = 0;
   phaseFive->windexPointer->setCursor(0);
+  bool clicked = clickPending && x == clickX && y == clickY;
+  clickPending = false;
+  if (!clicked || !pictureReady())
+    return;
+  if (int key = paneKeyAt(x, y))
+    keyTyped(key);
+  pointerHovered(x, y);
 }
 
 void pointerDragged(int x, int y) {
+  if (x != clickX || y != clickY)
+    clickPending = false;
   phaseFive->windexPointer->adjustSubWindow(panState, x, y, lastPanX, lastPanY);
   lastPanX = x;
   lastPanY = y;
@@ -135,10 +222,13 @@ int dispatchWindowEvent(int eventType, int keyChar) {
     buttonPressed(pointerButton(keyChar), pointerX(keyChar), pointerY(keyChar));
     break;
   case buttonReleaseEvent:
-    buttonReleased(pointerButton(keyChar));
+    buttonReleased(pointerButton(keyChar), pointerX(keyChar), pointerY(keyChar));
     break;
   case motionEvent:
     pointerDragged(pointerX(keyChar), pointerY(keyChar));
+    break;
+  case hoverEvent:
+    pointerHovered(pointerX(keyChar), pointerY(keyChar));
     break;
   }
   return 1;

@@ -5,8 +5,13 @@
 // the same kind, except -t, which toggles.
 #include "cmdLine.h"
 
+#include <X11/Xutil.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <string>
+
+#include "RunWatch.h"
 
 namespace kirvan {
 
@@ -31,6 +36,7 @@ int zSetXa = 0, zSetYa = 0, zSetXb = 0, zSetYb = 0;
 const char *keyScriptText = nullptr;
 const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
+const char *svgFileName = nullptr;
 
 namespace {
 
@@ -77,7 +83,9 @@ const char helpText[] = "Command line options:\n"
                         " Waveform File (Value Change Dump)\n"
                         "  -w <file.vcd>\n"
                         " Test Vectors\n"
-                        "  -v <vectors-file>\n";
+                        "  -v <vectors-file>\n"
+                        " Schematic Picture (SVG, at the end of the run; no display needed)\n"
+                        "  -s <file.svg>\n";
 
 const int numberOfFlags = 16;
 
@@ -128,6 +136,30 @@ void setFlag(char **gargv, int option, const OptionWords &words, int (&flags)[nu
   numberOfFlagsSet++;
 }
 
+// A geometry X cannot hold (a size of 0 or above 32767, a position outside
+// -32768 to 32767) or that the setting cannot hold whole is refused: the
+// window could never be shown.
+void setGeometry(char **gargv, const char *text) {
+  const long most = 32767;
+  int x = 0, y = 0;
+  unsigned width = 1, height = 1;
+  const int given = XParseGeometry(text, &x, &y, &width, &height);
+  const char *problem = nullptr;
+  if (given == NoValue)
+    problem = "is not an X geometry such as 1000x900+100+50";
+  else if (width == 0 || height == 0 || width > most || height > most)
+    problem = "the width and height must be 1 to 32767";
+  else if (x < -most - 1 || x > most || y < -most - 1 || y > most)
+    problem = "the position must be -32768 to 32767";
+  else if (std::string(text).size() >= sizeof XW_geometry)
+    problem = "is longer than 19 characters";
+  if (problem) {
+    std::cerr << gargv[0] << ": -g " << printable(text) << ": " << problem << "\n";
+    exit(1);
+  }
+  setText(XW_geometry, text);
+}
+
 int extraWordsOf(int option) {
   switch (option) {
   case 'C':
@@ -166,7 +198,7 @@ bool applyOption(int gargc, char **gargv, int option) {
     setText(FunctionKeyString, words.word[0]);
     break;
   case 'g':
-    setText(XW_geometry, words.word[0]);
+    setGeometry(gargv, words.word[0]);
     break;
   case 'K':
     setText(CursorKeyString, words.word[0]);
@@ -204,6 +236,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 'v':
     vectorsFileName = words.word[0];
     break;
+  case 's':
+    svgFileName = words.word[0];
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = atoi(words.word[0]);
@@ -220,7 +255,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;

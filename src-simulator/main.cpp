@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Ph4.h"
+#include "RunWatch.h"
 #include "Sim.h"
 
 namespace {
@@ -36,6 +37,7 @@ void printLegend() {
 
 int main(int argc, char **argv) {
   kirvan::bufferConsole();
+  kirvan::watchRun();
   printLegend();
   Sim(argc, argv, simnet);
   return 0;

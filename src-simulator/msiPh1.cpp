@@ -10,8 +10,9 @@
 #include "msiPh1.h"
 
 #include <initializer_list>
-#include <iostream>
+#include <string>
 
+#include "Diagnostics.h"
 #include "addStCmp.h"
 #include "iconData.h"
 #include "msiRT.h"
@@ -26,14 +27,34 @@ struct Length {
 };
 
 // "<head><decal> at <position>", then " <name>.length = <n>" for every length,
-// then the tail.
+// then the tail; the location line states the rule.
 void lengthError(const char *head, const char *decal, const SD &sd,
-                 std::initializer_list<Length> lengths, const char *tail = "") {
-  std::cerr << head << decal << " at " << sd.graphicPosition;
+                 std::initializer_list<Length> lengths, const std::string &rule,
+                 const char *tail = "") {
+  std::string message = std::string(head) + decal + " at " + sd.graphicPosition;
   for (const Length &l : lengths)
-    std::cerr << " " << l.name << ".length = " << l.value;
-  std::cerr << tail << "\n";
-  phaseOne->fatalDiagnosticCount++;
+    message += std::string(" ") + l.name + ".length = " + std::to_string(l.value);
+  countedError(message + tail, {callPlace(), "length error", sd.graphicPosition, rule});
+}
+
+std::string bits(long long n) {
+  return std::to_string(n) + (n == 1 ? " bit" : " bits");
+}
+
+// "got a 1, b 2" for the lengths given.
+std::string got(std::initializer_list<Length> lengths) {
+  std::string text = "got";
+  const char *separator = " ";
+  for (const Length &l : lengths) {
+    text += std::string(separator) + l.name + " " + std::to_string(l.value);
+    separator = ", ";
+  }
+  return text;
+}
+
+// width times 2^k as a count of bits, or a note when it does not fit.
+std::string powerOfTwo(int k, long long width = 1) {
+  return k >= 0 && k <= 30 ? std::to_string(width << k) : "too many";
 }
 
 // The designation's own label, empty when it has none.
@@ -60,120 +81,190 @@ void registerBlock(void (*evaluate)(int), const char *decal, const SD &sd, const
 
 } // namespace
 
-void Adder(const SD &sd, const Signals &dataIn, const Signals &out) {
+void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (dataIn.length != 2LL * out.length)
     lengthError("I/O length error--Adder ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length}, {"out", out.length}});
+                {{"dataIn", dataIn.length}, {"out", out.length}},
+                "Adder: dataIn must be twice as long as out (out " + bits(out.length) +
+                    ", so dataIn " + std::to_string(2LL * out.length) + "; got " +
+                    std::to_string(dataIn.length) + ")");
   const int width = out.length;
   addStandardComponent(adder, SecondaryEvaluatePointer{nullptr}, rectIcon, nullptr, nullptr,
                        nullptr, 0, 0, "Adder", sd, dataIn, noSignals(), out, 1, &width, 0, nullptr,
                        0, 0, 0);
 }
 
-void Increment(const SD &sd, const Signals &in, const Signals &out) {
+void Increment(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length < out.length)
     lengthError("I/O length error--Increment()", "", sd, {{"in", in.length}, {"out", out.length}},
+                "Increment: in must be at least as long as out (out " + bits(out.length) +
+                    ", so in at least " + std::to_string(out.length) + "; got " +
+                    std::to_string(in.length) + ")",
                 " in.length should be at least out.length.");
   registerBlock(increment, "Increment", sd, in, noSignals(), out);
 }
 
-void Counter(const SD &sd, const Signals &in, const Signals &out) {
+void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length < 2)
     lengthError("I/O length error--Counter()", "", sd, {{"in", in.length}},
+                "Counter: in must have at least 2 bits (got " + std::to_string(in.length) + ")",
                 " should be at least 2.");
   registerBlock(counter, "Counter", sd, in, noSignals(), out);
 }
 
-void Gate(const SD &sd, const Signals &in, const Signal &out) {
+void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length != 2 || out.length != 1)
     lengthError("I/O length error--Gate()", "", sd, {{"in", in.length}, {"out", out.length}},
+                "Gate: in must be 2 bits and out 1 (" +
+                    got({{"in", in.length}, {"out", out.length}}) + ")",
                 " should be 2 & 1.");
   registerBlock(gate, "Gate", sd, in, noSignals(), out);
 }
 
-void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out) {
+void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
+         const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!isWidthTimesPowerOfTwo(dataIn.length, out.length, controlIn.length))
     lengthError("I/O length error--Mux ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}});
+                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}},
+                "Mux: dataIn must hold 2^controlIn words as long as out (out " + bits(out.length) +
+                    ", controlIn " + bits(controlIn.length) + ", so dataIn " +
+                    powerOfTwo(controlIn.length, out.length) + "; got " +
+                    std::to_string(dataIn.length) + ")");
   registerBlock(mux, "Mux", sd, dataIn, controlIn, out);
 }
 
-void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out) {
+void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
+             const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!isWidthTimesPowerOfTwo(out.length, 1, dataIn.length) || controlIn.length != 1)
     lengthError("I/O length error--Decoder ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}});
+                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}},
+                "Decoder: out must have 2^dataIn bits and controlIn 1 (dataIn " +
+                    bits(dataIn.length) + ", so out " + powerOfTwo(dataIn.length) + "; " +
+                    got({{"out", out.length}, {"controlIn", controlIn.length}}) + ")");
   registerBlock(decoder, "Decoder", sd, dataIn, controlIn, out);
 }
 
-void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Signal &valid) {
+void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Signal &valid,
+             const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!isWidthTimesPowerOfTwo(dataIn.length, 1, out.length) || valid.length != 1)
     lengthError("I/O length error--Encoder ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length}, {"out", out.length}, {"valid", valid.length}});
+                {{"dataIn", dataIn.length}, {"out", out.length}, {"valid", valid.length}},
+                "Encoder: dataIn must have 2^out bits and valid 1 (out " + bits(out.length) +
+                    ", so dataIn " + powerOfTwo(out.length) + "; " +
+                    got({{"dataIn", dataIn.length}, {"valid", valid.length}}) + ")");
   registerBlock(encoder, "Encoder", sd, dataIn, noSignals(), (valid, out));
 }
 
-void Dff(const SD &sd, const Signals &in, const Signal &out) {
+void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length != 4 || out.length != 1)
     lengthError("I/O length error--Dff()", "", sd, {{"in", in.length}, {"out", out.length}},
+                "Dff: in must be 4 bits (reset, clock, data, set from bit 0) and out 1 (" +
+                    got({{"in", in.length}, {"out", out.length}}) + ")",
                 " should be 4 & 1.");
   registerBlock(dff, "Dff", sd, in, noSignals(), out);
 }
 
-void Jkff(const SD &sd, const Signals &in, const Signals &out) {
+void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length != 5 || out.length != 2)
     lengthError("I/O length error--Jkff()", "", sd, {{"in", in.length}, {"out", out.length}},
+                "Jkff: in must be 5 bits (reset, K, clock, J, set from bit 0) and out 2 "
+                "(not-Q, Q) (" +
+                    got({{"in", in.length}, {"out", out.length}}) + ")",
                 " should be 5 & 2.");
   registerBlock(jkff, "Jkff", sd, in, noSignals(), out);
 }
 
 void Register(const SD &sd, const Signal &enable, const Signal &write, const Signals &dataIn,
-              const Signals &out) {
+              const Signals &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (dataIn.length != out.length || write.length != 1 || enable.length != 1)
     lengthError("I/O lengths mismatch for Register ", ownDecal(sd), sd,
                 {{"dataIn", dataIn.length},
                  {"write", write.length},
                  {"enable", enable.length},
-                 {"out", out.length}});
+                 {"out", out.length}},
+                "Register: dataIn and out must be equally long, enable and write 1 bit each (" +
+                    got({{"dataIn", dataIn.length},
+                         {"out", out.length},
+                         {"enable", enable.length},
+                         {"write", write.length}}) +
+                    ")");
   registerBlock(enabledRegister, "Register", sd, dataIn, (enable, write), out);
 }
 
 void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set,
                             const Signal &enable, const Signal &write, const Signal &bitIn,
                             const Signals &writeAddress, const Signals &readAddress,
-                            const Signal &bitOut, const Signals &registerOut) {
+                            const Signal &bitOut, const Signals &registerOut,
+                            const SourcePlace &where) {
+  const CircuitCall call(where);
   const bool singleBits = clear.length == 1 && set.length == 1 && enable.length == 1 &&
                           write.length == 1 && bitIn.length == 1 && bitOut.length == 1;
   if (!singleBits)
     lengthError("Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
+                "BitAddressibleRegister: clear, set, enable, write, bitIn and bitOut must be 1 "
+                "bit each (" +
+                    got({{"clear", clear.length},
+                         {"set", set.length},
+                         {"enable", enable.length},
+                         {"write", write.length},
+                         {"bitIn", bitIn.length},
+                         {"bitOut", bitOut.length}}) +
+                    ")",
                 " clear, set, enable, write, bitIn or bitOut more than a single bit.");
   if (readAddress.length != writeAddress.length ||
       !isWidthTimesPowerOfTwo(registerOut.length, 1, readAddress.length))
-    lengthError("Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
-                " Read/Write Address or Output lengths do not agree.");
+    lengthError(
+        "Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
+        "BitAddressibleRegister: readAddress and writeAddress must be equally long and "
+        "registerOut 2^readAddress bits (readAddress " +
+            bits(readAddress.length) + ", so registerOut " + powerOfTwo(readAddress.length) + "; " +
+            got({{"writeAddress", writeAddress.length}, {"registerOut", registerOut.length}}) + ")",
+        " Read/Write Address or Output lengths do not agree.");
   registerBlock(bitAddressibleRegister, "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
                 (clear, set, enable, write), (bitOut, registerOut));
 }
 
-void Stderr(const SD &sd, const Signals &in) {
+void Stderr(const SD &sd, const Signals &in, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length != 10)
-    lengthError("I/O length error--Stderr()", "", sd, {{"in", in.length}}, " should be 10.");
+    lengthError("I/O length error--Stderr()", "", sd, {{"in", in.length}},
+                "Stderr: in must be 10 bits, a character code in 0 to 7, strobe 8, enable 9 (got " +
+                    std::to_string(in.length) + ")",
+                " should be 10.");
   registerBlock(_stderr, "Stderr", sd, in, noSignals(), noSignals());
 }
 
-void IntOut(const SD &sd, const Signals &control, const Signals &data) {
+void IntOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (control.length != 2)
     lengthError("I/O length error--IntOut()", "", sd, {{"control", control.length}},
+                "IntOut: control must be 2 bits, strobe and enable (got " +
+                    std::to_string(control.length) + ")",
                 " should be 2.");
   // Wider words have no unsigned value to print.
   if (data.length > 64)
     lengthError("I/O length error--IntOut()", "", sd, {{"data", data.length}},
+                "IntOut: data may have at most 64 bits (got " + std::to_string(data.length) + ")",
                 " should be at most 64.");
   registerBlock(intOut, "IntOut", sd, data, control, noSignals());
 }
 
-void HexOut(const SD &sd, const Signals &control, const Signals &data) {
+void HexOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (control.length != 2)
     lengthError("I/O length error--HexOut()", "", sd, {{"control", control.length}},
+                "HexOut: control must be 2 bits, strobe and enable (got " +
+                    std::to_string(control.length) + ")",
                 " should be 2.");
   registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
 }

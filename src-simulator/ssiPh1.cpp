@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "Diagnostics.h"
 #include "addStCmp.h"
 #include "iconData.h"
 #include "ssiRT.h"
@@ -30,23 +31,43 @@ struct Length {
 
 // "ERROR -- <what> at <position><gap>length error: " then " <name>.length = <n>"
 // for every length.
-void writeLengthError(const char *what, const SD &sd, const char *gap,
-                      std::initializer_list<Length> lengths) {
-  std::cerr << "ERROR -- " << what << " at " << sd.graphicPosition << gap << "length error: ";
+std::string lengthMessage(const char *what, const SD &sd, const char *gap,
+                          std::initializer_list<Length> lengths) {
+  std::string message =
+      std::string("ERROR -- ") + what + " at " + sd.graphicPosition + gap + "length error: ";
   for (const Length &l : lengths)
-    std::cerr << " " << l.name << ".length = " << l.value;
-  std::cerr << "\n";
+    message += std::string(" ") + l.name + ".length = " + std::to_string(l.value);
+  return message;
+}
+
+// The location line's part: the component kind, then the rule it broke.
+Finding lengthFinding(const SD &sd, const std::string &rule) {
+  return {callPlace(), "length error", sd.graphicPosition, rule};
 }
 
 [[noreturn]] void stopOnLengthError(const char *what, const SD &sd,
-                                    std::initializer_list<Length> lengths, const char *gap = " ") {
-  writeLengthError(what, sd, gap, lengths);
-  exit(1);
+                                    std::initializer_list<Length> lengths, const std::string &rule,
+                                    const char *gap = " ") {
+  fatalError(lengthMessage(what, sd, gap, lengths), lengthFinding(sd, rule));
 }
 
-void countLengthError(const char *what, const SD &sd, std::initializer_list<Length> lengths) {
-  writeLengthError(what, sd, " ", lengths);
-  phaseOne->fatalDiagnosticCount++;
+void countLengthError(const char *what, const SD &sd, std::initializer_list<Length> lengths,
+                      const std::string &rule) {
+  countedError(lengthMessage(what, sd, " ", lengths), lengthFinding(sd, rule));
+}
+
+std::string bits(int n) {
+  return std::to_string(n) + (n == 1 ? " bit" : " bits");
+}
+
+std::string got(std::initializer_list<Length> lengths) {
+  std::string text = "got";
+  const char *separator = " ";
+  for (const Length &l : lengths) {
+    text += std::string(separator) + l.name + " " + std::to_string(l.value);
+    separator = ", ";
+  }
+  return text;
 }
 
 Signal noSignals() {
@@ -64,7 +85,8 @@ const SecondaryEvaluatePointer noSecondaryEvaluate = {nullptr};
 void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
                       const Signal &in, const Signal &out) {
   if (out.length != 1)
-    stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}});
+    stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}},
+                      std::string(kind) + ": out must be 1 bit (got " + bits(out.length) + ")");
   addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
 }
 
@@ -74,7 +96,8 @@ void addComplementingGate(const char *kind, void (*evaluate)(int), const int *ic
   if (out.length != 1)
     stopOnLengthError(
         kind, sd,
-        {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}});
+        {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}},
+        std::string(kind) + ": out must be 1 bit (got " + bits(out.length) + ")");
   addStandardComponent(evaluate, icon, kind, sd, inComplement, inTrue, out);
 }
 
@@ -89,10 +112,15 @@ void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, co
       std::string(kind) + " (vector) with inputs not divisible over outputs";
   const std::string emptyKind = std::string(kind) + " with out.length == 0";
   if (out.length < 1)
-    stopOnLengthError(emptyKind.c_str(), sd, {{"in", in.length}, {"out", out.length}}, "  ");
+    stopOnLengthError(emptyKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
+                      std::string(kind) + ": out must have at least 1 bit (got 0)", "  ");
   // An input shorter than the output leaves slices without bits.
   if (in.length % out.length != 0 || in.length < out.length)
-    stopOnLengthError(vectorKind.c_str(), sd, {{"in", in.length}, {"out", out.length}});
+    stopOnLengthError(vectorKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
+                      std::string(kind) + ": in must be a whole multiple of out, one slice per " +
+                          "out bit (out " + bits(out.length) + ", so in " +
+                          std::to_string(out.length) + ", " + std::to_string(2 * out.length) +
+                          ", ...; got " + std::to_string(in.length) + ")");
   const int n = in.length / out.length;
   for (int i = out.length - 1; i >= 0; i--)
     addSlicedGates(kind, evaluate, icon, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
@@ -108,8 +136,12 @@ void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, co
   const int pairedLength = in1Spread ? in2.length : in1.length;
   if (!(sameLength || in1Spread || in2Spread) || pairedLength != out.length) {
     const std::string what = std::string(kind) + " (vector) component";
-    stopOnLengthError(what.c_str(), sd,
-                      {{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}});
+    stopOnLengthError(
+        what.c_str(), sd, {{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}},
+        std::string(kind) +
+            ": in1 and in2 must be equally long, or one of them 1 bit, and out as "
+            "long as the longer (" +
+            got({{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}}) + ")");
   }
   for (int i = out.length - 1; i >= 0; i--) {
     const Signal a = in1Spread ? in1 : in1[i];
@@ -138,7 +170,9 @@ void addStimulus(void (*evaluate)(int), void (*xEvent)(int), const char *decal, 
 bool drivesFromInit(const char *kind, const SD &sd, const Signal &out, const Signal &init) {
   if (out.length >= 1 && init.length >= 1)
     return true;
-  countLengthError(kind, sd, {{"out", out.length}, {"init", init.length}});
+  countLengthError(kind, sd, {{"out", out.length}, {"init", init.length}},
+                   std::string(kind) + ": out and init must have at least 1 bit each (" +
+                       got({{"out", out.length}, {"init", init.length}}) + ")");
   return false;
 }
 
@@ -160,86 +194,119 @@ void addModule(const SD &sd, const char *decal, const Signal &in, const Signal &
 
 } // namespace
 
-void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &out) {
+void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &out,
+         const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length != 1 || control.length != 1 || out.length != 1)
-    stopOnLengthError("Tsb (Tri-state-buffer)", sd,
-                      {{"control", control.length}, {"in", in.length}, {"out", out.length}});
+    stopOnLengthError(
+        "Tsb (Tri-state-buffer)", sd,
+        {{"control", control.length}, {"in", in.length}, {"out", out.length}},
+        "Tsb: in, control and out must be 1 bit each (" +
+            got({{"in", in.length}, {"control", control.length}, {"out", out.length}}) + ")");
   addStandardComponent(tsb, noSecondaryEvaluate, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
                        sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
 }
 
-void Nand(const SD &sd, const Signals &in, const Signal &out) {
+void Nand(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addOneOutputGate("Nand", nand, nandIcon, sd, in, out);
 }
 
-void Nor(const SD &sd, const Signals &in, const Signal &out) {
+void Nor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addOneOutputGate("Nor", nor, norIcon, sd, in, out);
 }
 
-void Xor(const SD &sd, const Signals &in, const Signal &out) {
+void Xor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addOneOutputGate("Xor", xorGate, xorIcon, sd, in, out);
 }
 
-void Xnor(const SD &sd, const Signals &in, const Signal &out) {
+void Xnor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addOneOutputGate("Xnor", xnor, xnorIcon, sd, in, out);
 }
 
-void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out) {
+void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
+                       const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length < 2 || out.length != 1)
-    stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}});
+    stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}},
+                      "MultiLevelCompare: in must have at least 2 bits and out 1 (" +
+                          got({{"in", in.length}, {"out", out.length}}) + ")");
   addStandardComponent(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
 }
 
-void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+          const SourcePlace &where) {
+  const CircuitCall call(where);
   addComplementingGate("Iand", iand, iAndIcon, sd, inTrue, inComplement, out);
 }
 
-void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+           const SourcePlace &where) {
+  const CircuitCall call(where);
   addComplementingGate("Inand", inand, iNandIcon, sd, inTrue, inComplement, out);
 }
 
-void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+          const SourcePlace &where) {
+  const CircuitCall call(where);
   addComplementingGate("CiOr", cior, CiOrIcon, sd, inTrue, inComplement, out);
 }
 
-void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out) {
+void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
+           const SourcePlace &where) {
+  const CircuitCall call(where);
   addComplementingGate("CiNor", cinor, CiNorIcon, sd, inTrue, inComplement, out);
 }
 
-void And(const SD &sd, const Signals &in, const Signal &out) {
+void And(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addSlicedGates("And", andGate, andIcon, sd, in, out);
 }
 
-void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out) {
+void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
+         const SourcePlace &where) {
+  const CircuitCall call(where);
   addPairedGates("And", andGate, andIcon, sd, in1, in2, out);
 }
 
-void Or(const SD &sd, const Signals &in, const Signal &out) {
+void Or(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addSlicedGates("Or", orGate, orIcon, sd, in, out);
 }
 
-void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out) {
+void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
+        const SourcePlace &where) {
+  const CircuitCall call(where);
   addPairedGates("Or", orGate, orIcon, sd, in1, in2, out);
 }
 
-void Not(const SD &sd, const Signals &in, const Signal &out) {
+void Not(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length == 1 && out.length == 1) {
     addStandardComponent(notGate, notIcon, "Not", sd, in, noSignals(), out);
     return;
   }
   if (out.length <= 1 || in.length != out.length)
-    stopOnLengthError("Not (vector)", sd, {{"in", in.length}, {"out", out.length}});
+    stopOnLengthError("Not (vector)", sd, {{"in", in.length}, {"out", out.length}},
+                      "Not: in and out must be equally long, one inverter per bit (" +
+                          got({{"in", in.length}, {"out", out.length}}) + ")");
   for (int i = out.length - 1; i >= 0; i--)
     Not(sd, in[i], out[i]);
 }
 
 void Probe(const SD &sd, const Signals &in, const std::string &label, const int numberOfPartitions,
-           const int *partitionSize) {
+           const int *partitionSize, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (numberOfPartitions > 0 && !partitionSize) {
-    std::cerr << "ERROR--Partitioned Probe at " << sd.graphicPosition
-              << " with no partitionSize list,"
-              << " in.length = " << in.length << " -- can't continue.\n";
-    exit(1);
+    fatalError(std::string("ERROR--Partitioned Probe at ") + sd.graphicPosition +
+                   " with no partitionSize list, in.length = " + std::to_string(in.length) +
+                   " -- can't continue.",
+               {callPlace(), "missing argument", sd.graphicPosition,
+                "Probe: numberOfPartitions " + std::to_string(numberOfPartitions) +
+                    " needs a partitionSize list of as many sizes"});
   }
   int partition = 0;
   int inPartition = 0;
@@ -259,9 +326,12 @@ void Probe(const SD &sd, const Signals &in, const std::string &label, const int 
   }
 }
 
-void ProbeH(const SD &sd, const Signals &in, const std::string &label) {
+void ProbeH(const SD &sd, const Signals &in, const std::string &label, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length > probeHColumns) {
-    countLengthError("ProbeH", sd, {{"in", in.length}});
+    countLengthError("ProbeH", sd, {{"in", in.length}},
+                     "ProbeH: in may have at most " + bits(probeHColumns) +
+                         ", one column each (got " + std::to_string(in.length) + ")");
     return;
   }
   SD column(sd, "1z");
@@ -275,24 +345,32 @@ void ProbeH(const SD &sd, const Signals &in, const std::string &label) {
   }
 }
 
-void ProbeByte(const SD &sd, const Signals &in, const std::string &label) {
+void ProbeByte(const SD &sd, const Signals &in, const std::string &label,
+               const SourcePlace &where) {
+  const CircuitCall call(where);
   addProbe(sd, in, label, probebyte);
 }
 
-void ProbeByteH(const SD &sd, const Signals &in, const std::string &label) {
+void ProbeByteH(const SD &sd, const Signals &in, const std::string &label,
+                const SourcePlace &where) {
+  const CircuitCall call(where);
   addProbe(sd, in, label, probebyteh);
 }
 
-void Space(const SD &sd) {
+void Space(const SD &sd, const SourcePlace &where) {
+  const CircuitCall call(where);
   const Signal none = noSignals();
   addStandardComponent(nullptr, noSecondaryEvaluate, spaceIcon, nullptr, nullptr, nullptr, 0, 0, "",
                        sd, none, none, none, 0, nullptr, 0, nullptr, 0, 0, 0);
 }
 
 void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &init,
-            const std::string &label) {
+            const std::string &label, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (init.length < 1) {
-    countLengthError("Switch", sd, {{"out", out.length}, {"init", init.length}});
+    countLengthError("Switch", sd, {{"out", out.length}, {"init", init.length}},
+                     "Switch: init must have at least 1 bit, its bit 0 the level before the first "
+                     "key press (got 0)");
     return;
   }
   // One decal for every bit; it shows keyChar itself, not the key of the bit.
@@ -306,7 +384,8 @@ void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &
 }
 
 void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &duration,
-            const Signal &init) {
+            const Signal &init, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!drivesFromInit("Pulser", sd, out, init))
     return;
   const char decal[] = {keyChar, '\0'};
@@ -314,32 +393,39 @@ void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &dur
   addStimulus(nullptr, togglePulser, decal, sd, out, {duration, init.serialNumber[0]});
 }
 
-void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init) {
+void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init,
+             const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!drivesFromInit("PowerOn", sd, out, init))
     return;
   addStimulus(powerOn, nullptr, "PowerOn", sd, out, {time, init.serialNumber[0]});
 }
 
 void Clock(const SD &sd, const Signal &out, const int &duration, const int &offset,
-           const int &period, const Signal &init) {
+           const int &period, const Signal &init, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (!drivesFromInit("Clock", sd, out, init))
     return;
   addStimulus(clock, nullptr, "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
 }
 
-void Stop(const SD &sd, const Signal &in) {
+void Stop(const SD &sd, const Signal &in, const SourcePlace &where) {
+  const CircuitCall call(where);
   if (in.length < 1) {
-    countLengthError("Stop", sd, {{"in", in.length}});
+    countLengthError("Stop", sd, {{"in", in.length}}, "Stop: in must have at least 1 bit (got 0)");
     return;
   }
   addStandardComponent(stop, rectIcon, "Stop", sd, in, noSignals(), noSignals());
 }
 
-void Module(const SD &sd, const Signals &in, const Signal &out) {
+void Module(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
+  const CircuitCall call(where);
   addModule(sd, "Module", in, out);
 }
 
-void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out) {
+void Module(const SD &sd, const char *tag, const Signals &in, const Signal &out,
+            const SourcePlace &where) {
+  const CircuitCall call(where);
   addModule(sd, tag ? tag : "Module", in, out);
 }
 

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Installs the library into a scratch prefix and builds a user's circuit
-# against it twice, with pkg-config and with find_package; both programs must
-# trace the same headless run. KIRVAN_USER_FLAGS adds compiler flags to both
-# builds (the sanitizers' runtime, when the library was built with them).
-#   install.test.sh <source dir> <build dir>
+# against it with pkg-config (the headers one by one, and the umbrella
+# header) and with find_package; every program must trace the same headless
+# run. The package must ask for C++17 and accept a request for any earlier
+# release. KIRVAN_USER_FLAGS adds compiler flags to every build (the
+# sanitizers' runtime, when the library was built with them).
+#   install.test.sh <source dir> <build dir> <library dir under the prefix>
 set -eu
 src=$1
 build=$2
+libdir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 here=$(dirname "$0")
-export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$work/prefix/$libdir/pkgconfig
 flags=${KIRVAN_USER_FLAGS:-}
 g++ -std=c++17 $flags "$here/circuit.cpp" -o "$work/with-pkg-config" $(pkg-config --cflags --libs kirvan)
+g++ -std=c++17 $flags -DKIRVAN_UMBRELLA "$here/circuit.cpp" -o "$work/with-kirvan.h" \
+  $(pkg-config --cflags --libs kirvan)
 cmake -S "$here" -B "$work/user" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/user" >/dev/null
@@ -24,11 +29,25 @@ Time = 0  Probe for y at 1c  Value = UNINITIALIZED
 Time = 0  Probe for y at 1c  Value = UNINITIALIZED
 Time = 7  Probe for y at 1c  Value = XXX
 Time = 20  Probe for y at 1c  Value = ONE"
-for program in "$work/with-pkg-config" "$work/user/user_circuit"; do
+for program in "$work/with-pkg-config" "$work/with-kirvan.h" "$work/user/user_circuit"; do
   got=$("$program" -X 2>&1 >/dev/null)
   if [ "$got" != "$expected" ]; then
     echo "unexpected trace from $program:"
     echo "$got"
+    exit 1
+  fi
+done
+
+package=$work/prefix/$libdir/cmake/kirvan
+grep -q 'INTERFACE_COMPILE_FEATURES "cxx_std_17"' "$package/kirvanTargets.cmake" ||
+  { echo "the installed target does not ask for C++17"; exit 1; }
+# The version is a release date: a later release serves any earlier request.
+printf 'include("%s/kirvanConfigVersion.cmake")\nmessage("${PACKAGE_VERSION_COMPATIBLE}")\n' \
+  "$package" >"$work/version.cmake"
+for request in 2019.06.01:TRUE 2020.01.16:TRUE 2099.01.01:FALSE; do
+  got=$(cmake -DPACKAGE_FIND_VERSION="${request%%:*}" -P "$work/version.cmake" 2>&1)
+  if [ "$got" != "${request##*:}" ]; then
+    echo "a request for version ${request%%:*} is answered: $got"
     exit 1
   fi
 done

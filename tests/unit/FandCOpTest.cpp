@@ -129,7 +129,7 @@ TEST_F(Input, F1RestartsAndF10Ends) {
 
 TEST_F(Input, UnusedFunctionKeysAreReported) {
   // 17 and -3 come from the script letters 'A' and '-'.
-  for (int action : {0, 11, 19, 22, 36, 38, 17, -3}) {
+  for (int action : {0, 12, 19, 22, 36, 38, 17, -3}) {
     phaseFive->currentGraphicDisplayLevel = 2;
     EXPECT_EQ(errorsOf(FunctionKeyOperate, action),
               "Unused Function key F" + std::to_string(action) + "\n");

@@ -45,7 +45,7 @@ TEST(KeyScriptGrammar, ParsesEveryKindOfKey) {
         {3, characterEvent, ' '},
         {4, characterEvent, '~'},
         {5, characterEvent, 'F'}}},
-      {"18446744073709551615:a", {{18446744073709551615UL, characterEvent, 'a'}}},
+      {"9223372036854775808:a", {{9223372036854775808UL, characterEvent, 'a'}}},
   };
   for (const ParsedCase &c : cases) {
     std::vector<ScriptedKey> keys;
@@ -63,7 +63,11 @@ TEST(KeyScriptGrammar, NamesTheMalformedEntry) {
       {"10:a,x:b", "-k entry 2 \"x:b\": the time is not a whole number"},
       {"10:a,", "-k entry 2 \"\": the time is not a whole number"},
       {"-5:a", "-k entry 1 \"-5:a\": the time is not a whole number"},
-      {"18446744073709551616:a", "-k entry 1 \"18446744073709551616:a\": the time is too large"},
+      // Past 2^63 a time would come near wrapping once delays are added.
+      {"9223372036854775809:a",
+       "-k entry 1 \"9223372036854775809:a\": the time is past 2^63 (9223372036854775808)"},
+      {"18446744073709551616:a",
+       "-k entry 1 \"18446744073709551616:a\": the time is past 2^63 (9223372036854775808)"},
       {"10a,20:b", "-k entry 1 \"10a\": a colon must follow the time"},
       {"10", "-k entry 1 \"10\": a colon must follow the time"},
       {"10:ab,20:b", "-k entry 1 \"10:ab\": " + badKey},
@@ -72,7 +76,7 @@ TEST(KeyScriptGrammar, NamesTheMalformedEntry) {
       {"10:F0", "-k entry 1 \"10:F0\": " + badKey},
       {"10:left", "-k entry 1 \"10:left\": " + badKey},
       {"10:,x,20:a", "-k entry 1 \"10:,x\": " + badKey},
-      {"10:\t", "-k entry 1 \"10:\t\": " + badKey},
+      {"10:\t", "-k entry 1 \"10:\\x09\": " + badKey}, // control bytes shown escaped
       {"20:a,10:b", "-k entry 2 \"10:b\": the time is earlier than the entry before"},
   };
   for (const auto &c : cases) {

@@ -61,14 +61,15 @@ TEST(Connectivity, EveryUndrivenPositionIsReported) {
         component("Gate2", "2b", (u, u), w, Signal(1, "q"));
       },
       &errors);
-  EXPECT_EQ(errors, "There are 1 components.\nThere are 5 signals.\n"
-                    "Warning -- signal[2] u[0] has no driver, cmp = 0 Gate2 at 2b has unconnected "
-                    "DATA input, position = 0\n"
-                    "Warning -- signal[2] u[0] has no driver, cmp = 0 Gate2 at 2b has unconnected "
-                    "DATA input, position = 1\n"
-                    "Warning -- signal[3] has no driver, cmp = 0 Gate2 at 2b has unconnected "
-                    "CONTROL input, position = 0\n"
-                    "There are 3 inputUnconnectedWarnings\n");
+  EXPECT_EQ(withoutLocationLines(errors),
+            "There are 1 components.\nThere are 5 signals.\n"
+            "Warning -- signal[2] u[0] has no driver, cmp = 0 Gate2 at 2b has unconnected "
+            "DATA input, position = 0\n"
+            "Warning -- signal[2] u[0] has no driver, cmp = 0 Gate2 at 2b has unconnected "
+            "DATA input, position = 1\n"
+            "Warning -- signal[3] has no driver, cmp = 0 Gate2 at 2b has unconnected "
+            "CONTROL input, position = 0\n"
+            "There are 3 inputUnconnectedWarnings\n");
   tearDownTestNetlist();
 }
 

@@ -135,7 +135,8 @@ TEST_F(RegistrationTest, MissingParameterValuesEndTheProcess) {
                                    nullptr, nullptr, 0, 0, "p", SD("1a"), none, none, none, 2,
                                    nullptr, 0, nullptr, 0, 0, 0),
               testing::ExitedWithCode(1),
-              testing::Eq("addStandardComponent: 2 integer parameters given without values.\n"));
+              equalsButForLocationLines(
+                  "addStandardComponent: 2 integer parameters given without values.\n"));
 }
 
 struct DecalCase {

@@ -130,19 +130,20 @@ struct Message {
 };
 
 // Every field that is not a well-formed cell or range ends the path where it
-// stands and is reported once; empty fields are reported and skipped.
+// stands (it was reported with its component at registration); empty fields
+// are reported and skipped.
 TEST(SchCell, StringsOutsideTheGrammarAreReportedAndSafe) {
   const Message table[] = {
       {"", "Screen_cell string has zero length.\n", nullptr},
       {"1a.", "Length zero field in schematic cell designation: 1a.\n", "1a"},
       {".1a", "Length zero field in schematic cell designation: .1a\n", "1a"},
       {"1a..aa", "Length zero field in schematic cell designation: 1a..aa\n", "1a.aa"},
-      {"1ab", "Bad schematic cell designation: 1ab\n", nullptr},
-      {"1a.b", "Bad schematic cell designation: 1a.b\n", "1a"},
-      {"1a.abcdefghijkl.aa", "Bad schematic cell designation: 1a.abcdefghijkl.aa\n", "1a"},
-      {"5b-2b", "Bad schematic cell designation: 5b-2b\n", nullptr},
-      {"1a.ab-aa.cc", "Bad schematic cell designation: 1a.ab-aa.cc\n", "1a"},
-      {"1a.bb-ba", "Bad schematic cell designation: 1a.bb-ba\n", "1a"},
+      {"1ab", "", nullptr},
+      {"1a.b", "", "1a"},
+      {"1a.abcdefghijkl.aa", "", "1a"},
+      {"5b-2b", "", nullptr},
+      {"1a.ab-aa.cc", "", "1a"},
+      {"1a.bb-ba", "", "1a"},
   };
   for (const Message &m : table) {
     SchematicCell root;
@@ -155,6 +156,25 @@ TEST(SchCell, StringsOutsideTheGrammarAreReportedAndSafe) {
     Rect expected = m.sameRectAs ? rectOf(root, m.sameRectAs) : Rect{0, 0, full, full};
     EXPECT_EQ(rectOf(root, m.position), expected) << m.position;
   }
+}
+
+TEST(SchCell, PositionProblemsSayWhatNamesNoCell) {
+  const struct {
+    const char *position;
+    const char *problem;
+  } table[] = {
+      {"3c", ""},
+      {"2b-5b.aa.ab-ac", ""},
+      {"", "the position is empty"},
+      {"1a..aa", "it has an empty field"},
+      {"1a.", "it has an empty field"},
+      {"1zz", "\"1zz\" is 3 characters long"},
+      {"1a.abcdefghijkl", "\"abcdefghijkl\" is 12 characters long"},
+      {"5b-2b", "\"5b-2b\" ends before it starts"},
+      {"1a.bb-ba", "\"bb-ba\" ends before it starts"},
+  };
+  for (const auto &row : table)
+    EXPECT_EQ(positionProblem(row.position), row.problem) << row.position;
 }
 
 TEST(SchCell, BreakOutKeepsTheNonEmptyFields) {

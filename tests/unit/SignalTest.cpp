@@ -74,11 +74,18 @@ TEST_F(SignalTest, DeclaringRegistersConsecutiveNamedSignals) {
   EXPECT_EQ(phaseOne->signalList.end->signalSerialNumber, 4);
 }
 
-TEST_F(SignalTest, HandlesKeepTheNameTheyAreGiven) {
-  const char *name = "kept";
-  Signal s(2, name);
-  EXPECT_EQ(s.nameTag, name);
-  EXPECT_NE(phaseOne->signalList.start->name, name);
+TEST_F(SignalTest, HandlesCopyTheNameTheyAreGiven) {
+  // A name made in a loop, as students write it: the text is gone (and its
+  // room reused) before the handle is used.
+  std::vector<Signal> handles;
+  for (int i = 0; i < 3; i++) {
+    std::string name = "bus" + std::to_string(i) + std::string(40, '_');
+    handles.emplace_back(i == 2 ? 0 : 2, name.c_str());
+    name.assign(name.size(), '#');
+  }
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(std::string(handles[i].nameTag), "bus" + std::to_string(i) + std::string(40, '_'));
+  EXPECT_EQ(phaseOne->signalList.start->name, "bus0" + std::string(40, '_') + "[0]");
 }
 
 TEST_F(SignalTest, InitialValueAndConstantFlag) {

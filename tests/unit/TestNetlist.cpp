@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
 
 #include "Ph1.h"
 #include "Ph2.h"
@@ -94,6 +96,38 @@ void OwnCollectionTest::TearDown() {
     testing::internal::GetCapturedStderr();
   }
   phaseOne = programNetlist;
+}
+
+std::string withoutLocationLines(const std::string &text) {
+  static const std::regex location("^[^ :]+:[0-9]+: (error|warning): .*$");
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!std::regex_match(line, location))
+      kept += line + "\n";
+  return kept;
+}
+
+namespace {
+
+class ButForLocationLines : public testing::MatcherInterface<const std::string &> {
+public:
+  explicit ButForLocationLines(const std::string &expected) : expected(expected) {}
+  bool MatchAndExplain(const std::string &text, testing::MatchResultListener *) const override {
+    return withoutLocationLines(text) == expected;
+  }
+  void DescribeTo(std::ostream *os) const override {
+    *os << "is, but for its location lines, \"" << expected << "\"";
+  }
+
+private:
+  std::string expected;
+};
+
+} // namespace
+
+testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected) {
+  return testing::MakeMatcher(new ButForLocationLines(expected));
 }
 
 std::vector<Event> drainEventQueue() {

@@ -32,6 +32,14 @@ extern int lastFatalDiagnosticCount;
 // Deletes the phases built by buildTestNetlist.
 void tearDownTestNetlist();
 
+// The text without the location lines ("<file>:<line>: error: ..." and
+// "warning:") that follow build-time diagnostics: for tests of the messages
+// before them.
+std::string withoutLocationLines(const std::string &text);
+// Matches a text (a death test's standard error) that is `expected` once its
+// location lines are left out.
+testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected);
+
 // Sets a signal's present level directly (tests only).
 void setLevel(const Signal &s, SignalValue v);
 SignalValue levelOf(const Signal &s);

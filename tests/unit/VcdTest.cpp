@@ -2,11 +2,14 @@
 // Value change dumps: declarations and scopes, initial values, changes,
 // restarts, and the file's life from opening to exit.
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "KeyScript.h"
 #include "Ph4.h"
@@ -25,10 +28,6 @@ std::string fileText(const std::string &path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-bool exists(const std::string &path) {
-  return access(path.c_str(), F_OK) == 0;
 }
 
 class VcdRun : public testing::Test {
@@ -126,11 +125,94 @@ TEST_F(VcdRun, ARestartContinuesOneUnitAfterTheLastStamp) {
                                              "#141\n1$\n");
 }
 
-TEST_F(VcdRun, AFileWithoutDeclarationsIsRemovedAtTheEnd) {
+// A three-bit handle q: bit 0 driven inside a module, bits 1 and 2 outside.
+// q is one vector variable in the top scope, the innermost that holds all
+// its bits, written once per time stamp; q[0] is also a wire in the module.
+TEST_F(VcdRun, AMultiBitHandleIsOneVectorAndABitDrivenElsewhereKeepsItsWire) {
+  buildTestNetlist([] {
+    Signal s(1, "s"), q(3, "q");
+    Switch(SD("1a"), s, 's', Zero, "");
+    SD box("1b");
+    Module(box, "Box", s, q);
+    Not(SD(box, "aa"), s, q[0]);
+    Not(SD("2b"), s, q[1]);
+    Not(SD("3b"), s, q[2]);
+  });
+  EXPECT_EQ(runWithKeys("100:s"), "$version Kirvan logic simulator $end\n"
+                                  "$comment circuit: one time unit of the simulator per ns $end\n"
+                                  "$timescale 1ns $end\n"
+                                  "$scope module circuit $end\n"
+                                  "$var wire 1 ! Zero[0] $end\n"
+                                  "$var wire 1 \" One[0] $end\n"
+                                  "$var wire 1 # s[0] $end\n"
+                                  "$var wire 3 ' q [2:0] $end\n"
+                                  "$scope module Box $end\n"
+                                  "$var wire 1 $ q[0] $end\n"
+                                  "$upscope $end\n"
+                                  "$upscope $end\n"
+                                  "$enddefinitions $end\n"
+                                  "#0\n$dumpvars\n0!\n1\"\nx#\nx$\nbxxx '\n$end\n"
+                                  "#10\n0#\n"
+                                  "#20\n1$\nb111 '\n"
+                                  "#107\nx#\n"
+                                  "#110\n1#\n"
+                                  "#117\nx$\nbxxx '\n"
+                                  "#120\n0$\nb000 '\n");
+}
+
+// The files in the test's folder whose names start with the dump's name
+// after a point: the temporary files of the dump.
+std::vector<std::string> temporaryFiles(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash), prefix = "." + path.substr(slash + 1) + ".";
+  std::vector<std::string> found;
+  if (DIR *d = opendir(folder.c_str())) {
+    while (const dirent *entry = readdir(d))
+      if (std::string(entry->d_name).rfind(prefix, 0) == 0)
+        found.push_back(entry->d_name);
+    closedir(d);
+  }
+  return found;
+}
+
+void writeFile(const std::string &path, const std::string &text) {
+  std::ofstream(path) << text;
+}
+
+TEST_F(VcdRun, AnUnfinishedDumpLeavesTheFileAsItWas) {
+  writeFile(path, "an earlier dump\n");
   openVcd("circuit");
-  EXPECT_TRUE(exists(path));
+  EXPECT_EQ(temporaryFiles(path).size(), 1u);
   finishVcd();
-  EXPECT_FALSE(exists(path));
+  EXPECT_EQ(fileText(path), "an earlier dump\n");
+  EXPECT_TRUE(temporaryFiles(path).empty());
+  EXPECT_FALSE(vcdIncomplete());
+}
+
+TEST_F(VcdRun, ADumpReplacesTheFileOnlyWhenComplete) {
+  writeFile(path, "an earlier dump\n");
+  chmod(path.c_str(), 0640);
+  buildInverterInModule();
+  openVcd("bin/circuit");
+  startVcd();
+  EXPECT_EQ(fileText(path), "an earlier dump\n");
+  finishVcd();
+  EXPECT_EQ(fileText(path), std::string(declarations) + initialValues);
+  EXPECT_TRUE(temporaryFiles(path).empty());
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u); // the replaced file's mode
+}
+
+TEST_F(VcdRun, AWriteErrorIsReportedOnceAndMarksTheDumpIncomplete) {
+  vcdFileName = "/dev/full";
+  buildInverterInModule();
+  testing::internal::CaptureStderr();
+  openVcd("bin/circuit");
+  startVcd();
+  finishVcd();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "-w /dev/full: No space left on device\n");
+  EXPECT_TRUE(vcdIncomplete());
 }
 
 TEST_F(VcdRun, WithoutARunThePresentLevelsAreDumpedAtTheEnd) {

@@ -99,13 +99,26 @@ TEST_F(VectorFile, ReportsEveryProblemWithLineAndColumn) {
        {"t.vec:2:5: level \"10\" does not fit probe column \"y\": 0, 1, x, z or u"}},
       {"a bee y\n0 1 X\n",
        {"t.vec:2:5: level \"X\" does not fit probe column \"y\": 0, 1, x, z or u"}},
-      {"settle\na y\n0 0\n", {"t.vec:1:1: settle needs one whole number above 0"}},
-      {"a y\nsettle 0\n0 0\n", {"t.vec:2:8: settle needs one whole number above 0"}},
-      {"a y\nsettle 5x\n0 0\n", {"t.vec:2:8: settle needs one whole number above 0"}},
-      {"a y\nsettle -5\n0 0\n", {"t.vec:2:8: settle needs one whole number above 0"}},
-      {"a y\nsettle 5 6\n0 0\n", {"t.vec:2:10: settle needs one whole number above 0"}},
+      {"settle\na y\n0 0\n",
+       {"t.vec:1:1: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a y\nsettle 0\n0 0\n",
+       {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a y\nsettle 5x\n0 0\n",
+       {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a y\nsettle -5\n0 0\n",
+       {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a y\nsettle 5 6\n0 0\n",
+       {"t.vec:2:10: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a y\nsettle 9223372036854775809\n0 0\n",
+       {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
       {"a y\nsettle 99999999999999999999\n0 0\n",
-       {"t.vec:2:8: settle needs one whole number above 0"}},
+       {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
+      {"a\n0\n1 2\n", {"t.vec:3:3: expected 1 level, found 2"}},
+      // Control bytes are shown escaped; a byte-order mark is no column.
+      {"a \x01q y\n0 0 0\n", {"t.vec:1:3: unknown column \"\\x01q\"" + unknown}},
+      {"\xEF\xBB\xBF"
+       "a zz\n0 0\n",
+       {"t.vec:1:3: unknown column \"zz\"" + unknown}},
       {"", {"t.vec: no header line naming the columns"}},
       {"# nothing\n\n  \n", {"t.vec: no header line naming the columns"}},
       {"a y\n# no rows\n", {"t.vec: no vectors after the header line"}},
@@ -116,6 +129,56 @@ TEST_F(VectorFile, ReportsEveryProblemWithLineAndColumn) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(errorsOf(c.first), c.second) << c.first;
+}
+
+TEST_F(VectorFile, PointsAndTestLinesGroupAndWeighTheRowsAfterThem) {
+  VectorTable table;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(parseVectors("a y\n0 0\npoints 3\ntest carry out # named\n1 0\n"
+                           "points 0\n1 1\ntest  sum\n0 0\n",
+                           "t.vec", table, errors))
+      << errors[0];
+  EXPECT_EQ(table.testNames, (std::vector<std::string>{"carry out", "sum"}));
+  const VectorRowPlace places[] = {{noTest, 1, 2}, {0, 3, 5}, {0, 0, 7}, {1, 0, 9}};
+  ASSERT_EQ(table.places.size(), 4u);
+  for (int row = 0; row < 4; row++) {
+    EXPECT_EQ(table.places[row].test, places[row].test) << row;
+    EXPECT_EQ(table.places[row].points, places[row].points) << row;
+    EXPECT_EQ(table.places[row].line, places[row].line) << row;
+  }
+}
+
+TEST_F(VectorFile, ReportsBadPointsAndTestLines) {
+  const std::string points = "points needs one whole number from 0 to 1000000";
+  const std::pair<const char *, Errors> cases[] = {
+      {"points\na y\n0 0\n", {"t.vec:1:1: " + points}},
+      {"a y\npoints -1\n0 0\n", {"t.vec:2:8: " + points}},
+      {"a y\npoints 1000001\n0 0\n", {"t.vec:2:8: " + points}},
+      {"a y\npoints 2.5\n0 0\n", {"t.vec:2:8: " + points}},
+      {"a y\npoints 2 3\n0 0\n", {"t.vec:2:10: " + points}},
+      {"a y\ntest # no name\n0 0\n", {"t.vec:2:5: test needs a name"}},
+      {"a y\ntest t\n0 0\ntest t\n1 1\n", {"t.vec:4:6: test \"t\" is named twice"}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(errorsOf(c.first), c.second) << c.first;
+}
+
+// Without a netlist: columns are counted, levels not judged.
+TEST(VectorLayout, CountsColumnsAndKeepsGroupsWithoutANetlist) {
+  VectorTable table;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(
+      parseVectorLayout("test t\npoints 2\nnone of these exist\n0 1 q 7\n", "t.vec", table, errors))
+      << errors[0];
+  ASSERT_EQ(table.columns.size(), 4u);
+  EXPECT_EQ(table.columns[3].name, "exist");
+  EXPECT_EQ(table.columns[3].component, -1);
+  ASSERT_EQ(table.numberOfRows(), 1);
+  EXPECT_EQ(table.places[0].points, 2);
+  EXPECT_EQ(table.places[0].test, 0);
+  EXPECT_FALSE(parseVectorLayout("a b\n0\npoints x\n", "t.vec", table, errors));
+  EXPECT_EQ(errors, (Errors{"t.vec:2:2: expected 2 levels, found 1",
+                            "t.vec:3:8: points needs one whole number from 0 to 1000000"}));
 }
 
 class VectorRun : public testing::Test {

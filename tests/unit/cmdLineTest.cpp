@@ -133,9 +133,10 @@ const CommandLineCase commandLineCases[] = {
     {{"prog", "-F", "23589DD", "-K", "0003", "-W", "label", "-g", "1000x900+100+50"},
      "F='23589DD' g='1000x900+100+50' K='0003' W='label'",
      ""},
-    {{"prog", "-W", "abcdefghijklmnopqrstuvwxyz", "-g", "1234567890123456789012"},
-     "g='1234567890123456789' W='abcdefghijklmnopqrstuvwx'",
+    {{"prog", "-W", "abcdefghijklmnopqrstuvwxyz", "-g", "32767x32767-32768+0"},
+     "g='32767x32767-32768+0' W='abcdefghijklmnopqrstuvwx'",
      ""},
+    {{"prog", "-g", "+5-7"}, "g='+5-7'", ""},
     {{"prog", "-F", "234567892345678923456789HUDE", "-K", "0123012301230123012301230"},
      "F='234567892345678923456789' K='012301230123012301230123'",
      ""},
@@ -216,7 +217,9 @@ const char helpText[] = "Command line options:\n"
                         " Waveform File (Value Change Dump)\n"
                         "  -w <file.vcd>\n"
                         " Test Vectors\n"
-                        "  -v <vectors-file>\n";
+                        "  -v <vectors-file>\n"
+                        " Schematic Picture (SVG, at the end of the run; no display needed)\n"
+                        "  -s <file.svg>\n";
 
 void parseExpectingExit(const std::vector<std::string> &words) {
   resetSettings();
@@ -234,6 +237,26 @@ TEST(CommandLineDeathTest, HelpEndsTheProcessWithStatusZero) {
 TEST(CommandLineDeathTest, HelpInsideAWordStopsBeforeTheRest) {
   EXPECT_EXIT(parseExpectingExit({"prog", "-Eh", "-q"}), testing::ExitedWithCode(0),
               testing::Eq(std::string(helpText)));
+}
+
+// A geometry the window could never have ends the program when parsed.
+TEST(CommandLineDeathTest, GeometriesXCannotHoldAreRefused) {
+  const std::string size = ": the width and height must be 1 to 32767\n";
+  const std::pair<const char *, std::string> cases[] = {
+      {"0", "prog: -g 0" + size},
+      {"1000x0", "prog: -g 1000x0" + size},
+      {"65536x900", "prog: -g 65536x900" + size},
+      {"100x100+40000+0", "prog: -g 100x100+40000+0: the position must be -32768 to 32767\n"},
+      {"big", "prog: -g big: is not an X geometry such as 1000x900+100+50\n"},
+      {"\x1b", "prog: -g \\x1b: is not an X geometry such as 1000x900+100+50\n"},
+      {"1000x900+100+5000000", "prog: -g 1000x900+100+5000000: the position must be -32768 to "
+                               "32767\n"},
+      {"1000x900+10000+10000", "prog: -g 1000x900+10000+10000: is longer than 19 characters\n"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EXIT(parseExpectingExit({"prog", "-g", c.first}), testing::ExitedWithCode(1),
+                testing::Eq(c.second))
+        << c.first;
 }
 
 } // namespace

@@ -281,7 +281,7 @@ TEST_F(MsiPh1Test, LengthErrorsAreWrittenCountedAndStillRegistered) {
   };
   for (const LengthError &e : errors) {
     place(e.netlist);
-    EXPECT_EQ(messages.substr(0, e.written.size()), e.written);
+    EXPECT_EQ(withoutLocationLines(messages).substr(0, e.written.size()), e.written);
     EXPECT_EQ(lastFatalDiagnosticCount, e.count) << e.written;
     EXPECT_EQ(phaseTwo->numberOfComponents, 1) << e.written;
   }

@@ -404,15 +404,9 @@ TEST_F(SsiPh1Test, SwitchOnAnEmptySignalWithALabelRegistersNothing) {
   EXPECT_EQ(lastFatalDiagnosticCount, 0);
 }
 
-// The whole of standard error must be `message`; regex characters are escaped.
-std::string exactly(const std::string &message) {
-  std::string pattern = "^";
-  for (char ch : message) {
-    if (std::string("()[]{}.*+?|^$\\").find(ch) != std::string::npos)
-      pattern += '\\';
-    pattern += ch;
-  }
-  return pattern + "$";
+// The whole of standard error, but for the location lines, must be `message`.
+testing::Matcher<const std::string &> exactly(const std::string &message) {
+  return equalsButForLocationLines(message);
 }
 
 struct FatalCase {

@@ -72,13 +72,21 @@ SignalValue evaluatedLevel(void (*evaluate)(int), int out, SignalValue expected)
 
 struct Gate {
   const char *name;
-  std::function<void(const SD &, const Signal &, const Signal &)> place;
+  std::function<void(const SD &, const Signal &, const Signal &, const SourcePlace &)> place;
   void (*evaluate)(int);
 };
 
 const Gate gates[] = {
-    {"And", [](const SD &sd, const Signal &in, const Signal &out) { And(sd, in, out); }, andGate},
-    {"Or", [](const SD &sd, const Signal &in, const Signal &out) { Or(sd, in, out); }, orGate},
+    {"And",
+     [](const SD &sd, const Signal &in, const Signal &out, const SourcePlace &where) {
+       And(sd, in, out, where);
+     },
+     andGate},
+    {"Or",
+     [](const SD &sd, const Signal &in, const Signal &out, const SourcePlace &where) {
+       Or(sd, in, out, where);
+     },
+     orGate},
     {"Nand", Nand, nand},
     {"Nor", Nor, nor},
     {"Xor", Xor, xorGate},
@@ -157,7 +165,7 @@ TEST_F(SsiRTTest, GateTables) {
     buildTestNetlist([&] {
       in = std::make_unique<Signal>(row.in.size(), "in");
       out = std::make_unique<Signal>(1, "out");
-      gate.place(SD("1a"), *in, *out);
+      gate.place(SD("1a"), *in, *out, SourcePlace());
     });
     setLevels(*in, row.in);
     EXPECT_STREQ(name(evaluatedLevel(gate.evaluate, out->serialNumber[0], row.out)), name(row.out))
@@ -167,7 +175,7 @@ TEST_F(SsiRTTest, GateTables) {
 
 struct ComplementingGate {
   const char *name;
-  void (*place)(const SD &, const Signals &, const Signals &, const Signal &);
+  void (*place)(const SD &, const Signals &, const Signals &, const Signal &, const SourcePlace &);
   void (*evaluate)(int);
 };
 
@@ -216,7 +224,7 @@ TEST_F(SsiRTTest, ComplementingGateTables) {
       inTrue = std::make_unique<Signal>(row.inTrue.size(), "t");
       inComplement = std::make_unique<Signal>(row.inComplement.size(), "k");
       out = std::make_unique<Signal>(1, "out");
-      gate->place(SD("1a"), *inTrue, *inComplement, *out);
+      gate->place(SD("1a"), *inTrue, *inComplement, *out, SourcePlace());
     });
     setLevels(*inTrue, row.inTrue);
     setLevels(*inComplement, row.inComplement);

@@ -23,6 +23,7 @@ changes() {
     /^\$enddefinitions/ { body = 1; next }
     !body { next }
     /^#[0-9]+$/ { time = substr($0, 2); next }
+    /^b[01xz]+ / { print time, name[$2], substr($1, 2); next }
     /^[01xz][^ ]+$/ { print time, name[substr($0, 2)], substr($0, 1, 1) }
   ' "$1" | sort
 }
@@ -75,14 +76,30 @@ expect_change alu_f10 '117 1-bit-ALU.One_Bit_ALU.Out_Not[0] x'
 # The restart at 200 continues at 138, one after the last stamp (137).
 expect_change alu_restart '138 1-bit-ALU.a[0] x'
 expect_change alu_restart '148 1-bit-ALU.a[0] 0'
-# Ended before the run started: every signal still UNINITIALIZED at 0.
-[ "$(grep -vc '^0 .* x$' "$tmp/fatal_after_build.changes")" = 0 ] ||
+# Ended before the run started: every signal still UNINITIALIZED at 0, the
+# two constants and the seven bits of d as one vector.
+[ "$(grep -Evc '^0 [^ ]+ x+$' "$tmp/fatal_after_build.changes")" = 0 ] ||
   fail "fatal_after_build: levels other than x"
-[ "$(wc -l <"$tmp/fatal_after_build.changes")" = 9 ] || fail "fatal_after_build: not 9 signals"
-# The counter reaches q = 1111 and wraps: every bit of q went to 1 and back.
-for bit in 0 1 2 3; do
-  grep -q "Counter4.q\[$bit\] 1$" "$tmp/counter_vectors.changes" || fail "counter: q[$bit] never 1"
-done
+[ "$(cut -d' ' -f2,3 "$tmp/fatal_after_build.changes" | tr '\n' ' ')" = \
+  "e2e_ssi_probebyte_width.One[0] x e2e_ssi_probebyte_width.Zero[0] x e2e_ssi_probebyte_width.d xxxxxxx " ] ||
+  fail "fatal_after_build: not the constants and the 7 bits of d"
+# A four-bit handle is one vector variable, most significant bit first.
+grep -qx '\$var wire 4 . q \[3:0\] \$end' "$tmp/counter_vectors.vcd" ||
+  fail "counter: q is not one 4-bit vector"
+# The counter's q as GTKWave reads it back, sampled at each change of clk
+# (before the edge takes effect), as numbers: it counts from 0 to 15 and
+# wraps to 0; the count to 1 that follows is reset before clk changes again.
+counts=$(awk '
+  /^\$scope / { path = path $3 "."; next }
+  /^\$upscope/ { sub(/[^.]*\.$/, "", path); next }
+  /^\$var / { name[$4] = path $5; next }
+  /^b[01xz]+ / && name[$2] == "counter4.Counter4.q" { q = substr($1, 2); next }
+  /^[01xz]/ && name[substr($0, 2)] == "counter4.clk[0]" && q ~ /^[01]+$/ {
+    n = 0
+    for (i = 1; i <= length(q); i++) n = n * 2 + substr(q, i, 1)
+    print n
+  }' "$tmp/counter_vectors.back.vcd" | uniq | tr '\n' ' ')
+[ "$counts" = "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0 " ] || fail "counter: q counts '$counts'"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

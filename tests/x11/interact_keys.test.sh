@@ -42,7 +42,7 @@ key F3 ctrl+l
 expect_equal "labels on again and repaint" "$(picture_sum)" "$level1"
 
 # Unmapped keys, each reported once; none changes the picture.
-key q ctrl+t Tab F11 Home End eacute
+key q ctrl+t Tab F12 Home End eacute
 expect_equal "after unmapped keys" "$(picture_sum)" "$level1"
 
 xdotool key F10
@@ -53,7 +53,7 @@ There are 16 signals.
 Keyboard input:  Character (char=q,int=113) with no corresponding component activation defined.
 Keyboard input:  Control character (int=20) unmapped.
 Keyboard input:  Control character (int=9) unmapped.
-Unused Function key F11
+Unused Function key F12
 Unused Cursor key = -1
 Unused Cursor key = 6
 Keyboard input:  Character (int=233) unmapped."

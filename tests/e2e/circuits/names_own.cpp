@@ -1,4 +1,5 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A circuit whose own globals carry names the library uses inside: they are
 // the circuit's, and the library's run control is not disturbed by them.
 #include <iostream>

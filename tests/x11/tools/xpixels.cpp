@@ -2,9 +2,13 @@
 // Reads a window's pixels for the display tests and the screenshot.
 //   xpixels pixel <window id> x y [x y ...]   prints rrggbb for every point, one per line
 //   xpixels png <window id> <file>            writes the window's picture as a PNG file
+//   xpixels close <window id>                 asks the window to close, as a window manager does
+//   xpixels cursor <window id>                prints a checksum of the pointer's cursor image
 // Needs a TrueColor visual, as Xvfb provides by default.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -218,15 +222,45 @@ void writePng(const Picture &p, const char *path) {
   }
 }
 
+// The WM_DELETE_WINDOW message of the window manager's close.
+void askToClose(Display *display, Window window) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &message);
+  XSync(display, False);
+}
+
+// The cursor the pointer shows now, as a checksum of its image.
+void printCursor(Display *display) {
+  XFixesCursorImage *image = XFixesGetCursorImage(display);
+  if (!image) {
+    std::cerr << "xpixels: no cursor image\n";
+    std::exit(2);
+  }
+  uint32_t sum = crc32(reinterpret_cast<const uint8_t *>(&image->width), sizeof image->width);
+  for (int i = 0; i < image->width * image->height; ++i) {
+    uint32_t pixel = static_cast<uint32_t>(image->pixels[i]);
+    sum = crc32(reinterpret_cast<const uint8_t *>(&pixel), 4, sum);
+  }
+  std::printf("%08x\n", sum);
+  XFree(image);
+}
+
 int usage() {
-  std::cerr << "usage: xpixels pixel <window> x y [x y ...] | xpixels png <window> <file>\n";
+  std::cerr << "usage: xpixels pixel <window> x y [x y ...] | xpixels png <window> <file> |"
+               " xpixels close <window> | xpixels cursor <window>\n";
   return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 4)
+  if (argc < 3)
     return usage();
   Display *display = XOpenDisplay(nullptr);
   if (!display) {
@@ -235,7 +269,11 @@ int main(int argc, char **argv) {
   }
   Window window = std::strtoul(argv[2], nullptr, 0);
   std::string command = argv[1];
-  if (command == "png" && argc == 4) {
+  if (command == "close" && argc == 3) {
+    askToClose(display, window);
+  } else if (command == "cursor" && argc == 3) {
+    printCursor(display);
+  } else if (command == "png" && argc == 4) {
     writePng(grab(display, window), argv[3]);
   } else if (command == "pixel" && argc % 2 == 1) {
     Picture p = grab(display, window);

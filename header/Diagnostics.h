@@ -1,0 +1,67 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// Build-time diagnostics: where the circuit made each component, designation
+// and signal, and the one way every build-time finding is reported.
+//
+// A finding is written as the diagnostic's own message, then one line in the
+// compilers' format that editors jump to:
+//   <file>:<line>: error: <kind> at <position>: <what was expected>
+// (or "warning:"). The file and line are those of the circuit's call.
+#ifndef KIRVAN_DIAGNOSTICS_H
+#define KIRVAN_DIAGNOSTICS_H
+
+#include <string>
+
+namespace kirvan {
+
+// A place in the circuit's source. As the defaulted trailing parameter of a
+// function it holds the file and line of the function's caller.
+struct SourcePlace {
+  const char *file;
+  int line;
+  constexpr explicit SourcePlace(const char *file = __builtin_FILE(), int line = __builtin_LINE())
+      : file(file), line(line) {}
+};
+
+// What a finding says in its location line.
+struct Finding {
+  SourcePlace place;
+  const char *kind;     // "length error", "undriven input", ...
+  std::string position; // the component's schematic position
+  std::string expected; // what the circuit should have given
+};
+
+// Writes message and the location line, then ends the process with status 1.
+[[noreturn]] void fatalError(const std::string &message, const Finding &finding);
+// Writes message and the location line and counts a fatal diagnostic: the
+// build goes on and stops before the run.
+void countedError(const std::string &message, const Finding &finding);
+// Writes message and the location line; the run goes on.
+void warning(const std::string &message, const Finding &finding);
+// After the count of fatal diagnostics: the location line of the first one,
+// when it was counted through countedError.
+void reportFirstCountedError(int count);
+
+// While a component function runs, the place of the circuit's call of it.
+// Calls nested inside it (a vector form placing one component per bit, a
+// probe placing its spacers) keep the outermost place.
+class CircuitCall {
+public:
+  explicit CircuitCall(const SourcePlace &place);
+  ~CircuitCall();
+  CircuitCall(const CircuitCall &) = delete;
+  CircuitCall &operator=(const CircuitCall &) = delete;
+};
+// The place of the running component function's call, else fallback.
+SourcePlace callPlace(const SourcePlace &fallback = SourcePlace(nullptr, 0));
+
+// Where each component (by index) and each signal (by serial number) was made.
+void recordComponentPlace(int component, const SourcePlace &place);
+void recordSignalPlaces(int firstSerial, int count, const SourcePlace &place);
+SourcePlace componentPlace(int component);
+SourcePlace signalPlace(int serial);
+// "<file>:<line>"
+std::string placeText(const SourcePlace &place);
+
+} // namespace kirvan
+
+#endif

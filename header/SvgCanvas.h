@@ -1,0 +1,43 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The SVG back end of the drawing: the same primitives, in the same window
+// pixels, written as SVG elements. `-s FILE.svg` draws the schematic on it
+// at the end of the run, with or without a display.
+#ifndef KIRVAN_SVGCANVAS_H
+#define KIRVAN_SVGCANVAS_H
+
+#include <string>
+
+#include "Canvas.h"
+
+namespace kirvan {
+
+class SvgCanvas : public Canvas {
+public:
+  // A picture of width x height pixels; text in a monospace font of the
+  // given extent.
+  SvgCanvas(int width, int height, int fontAscent, int fontDescent, int fontWidth);
+  void fill(Ink ink, int x, int y, int w, int h) override;
+  void line(int x0, int y0, int x1, int y1, bool bold) override;
+  void outline(int x, int y, int w, int h) override;
+  void arc(int x, int y, int w, int h, int angle1, int angle2, bool filled) override;
+  void polygon(const PixelPoint *points, int n) override;
+  void text(int x, int y, const char *s) override;
+  // The whole document.
+  std::string document() const;
+
+private:
+  int width, height;
+  int fontAscent, fontDescent, fontWidth;
+  std::string body;
+  void element(const char *format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+// Draws the schematic as it stands (the window's view, size, level of detail
+// and settings; without a display the default window size or that of -g) and
+// writes it to the file. Returns 0, or 1 after a one-line message on
+// standard error when the file cannot be written.
+int writeSchematicSvg(const char *fileName);
+
+} // namespace kirvan
+
+#endif

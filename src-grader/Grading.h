@@ -1,0 +1,88 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// Grading one submission: build it against the library in a fresh working
+// folder, run it once per suite file with -X -v, and turn what happened into
+// a verdict, row results and a score.
+#ifndef KIRVAN_GRADE_GRADING_H
+#define KIRVAN_GRADE_GRADING_H
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "Sandbox.h"
+#include "Vectors.h"
+
+using kirvan::noTest;
+using kirvan::parseVectorLayout;
+using kirvan::VectorRowPlace;
+using kirvan::VectorTable;
+
+struct SuiteFile {
+  std::string path;   // as given
+  std::string name;   // file name
+  std::string stem;   // file name without ".vectors"
+  VectorTable layout; // rows, points and tests, read without a netlist
+};
+
+struct GradeSettings {
+  std::vector<SuiteFile> suite;
+  std::string resultsFolder;
+  std::string workFolder;   // an absolute folder every slot's user can pass through
+  int timeout = 60;         // wall seconds per run
+  int compileTimeout = 120; // wall seconds per build
+  long memoryBytes = 1024L << 20;
+  long compileMemoryBytes = 2048L << 20;
+  long outputBytes = 64L << 20;
+  int processes = 64;
+  bool keepWaveforms = false;
+  std::string includeFolder; // the library's headers, copied into the work folder
+  std::string library;       // the library archive, copied likewise
+};
+
+struct Submission {
+  std::string name;                 // the student
+  std::vector<std::string> files;   // what is copied into the build folder
+  std::vector<std::string> sources; // the file names of the .cpp files among them
+};
+
+struct RowResult {
+  bool passed = false;
+  std::string message; // why it failed
+};
+
+struct RunResult {
+  std::string verdict;         // empty when the run went through its rows
+  std::vector<RowResult> rows; // one per row of the suite file
+  std::string trace;           // the first lines of standard error
+};
+
+struct StudentResult {
+  std::string name;
+  std::string verdict;  // the one line of every report
+  std::string buildLog; // the compiler's messages
+  bool built = false;
+  int passedRows = 0, rows = 0;
+  long score = 0, maxScore = 0;
+  double seconds = 0;          // building and running
+  std::vector<RunResult> runs; // one per suite file, when built
+};
+
+const int traceLines = 200;
+
+StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSettings &settings,
+                              const Submission &submission);
+
+// Copies a regular file (never what a link points to) and sets its mode.
+bool copyFile(const std::string &from, const std::string &to, mode_t mode);
+
+// Removes a tree, without following its links.
+void removeTree(const std::string &path);
+
+// The first compiler error, with its place, from the compiler's messages.
+std::string firstCompilerError(const std::string &messages);
+
+// Reads "vector <n>: passed" and "vector <n>: failed: <why>" lines into rows;
+// true when the summary line "<N> passed, <M> failed" is there.
+bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows);
+
+#endif

@@ -1,0 +1,357 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The sandbox of one command. Limits (setrlimit) always apply; bubblewrap,
+// when it works here, adds a private view of the file system (the system
+// read-only, a private /tmp, the working folder), no network, its own
+// process, IPC and host namespaces, and death with its parent. Running as
+// root, each slot also runs as a user of its own, so that the process limit
+// counts only that slot's processes and a leftover process can be found and
+// killed by its user.
+#include "Sandbox.h"
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const unsigned firstSlotUser = 2000000000; // far above any account's number
+
+const int statusDescriptor = 3;
+
+std::string bubblewrapPath;
+
+std::string inPath(const std::string &program) {
+  const char *path = getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  size_t at = 0;
+  while (at <= folders.size()) {
+    const size_t end = std::min(folders.find(':', at), folders.size());
+    const std::string candidate = folders.substr(at, end - at) + "/" + program;
+    if (end > at && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    at = end + 1;
+  }
+  return "";
+}
+
+// What the sandbox shows of the system: the folders of programs and
+// libraries read-only, links where the system has links (a merged /usr).
+void systemView(std::vector<std::string> &args) {
+  for (const char *place : {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    struct stat info;
+    if (lstat(place, &info) != 0)
+      continue;
+    if (S_ISLNK(info.st_mode)) {
+      char target[4096];
+      const ssize_t n = readlink(place, target, sizeof target - 1);
+      if (n <= 0)
+        continue;
+      args.insert(args.end(), {"--symlink", std::string(target, n), place});
+    } else if (S_ISDIR(info.st_mode)) {
+      args.insert(args.end(), {"--ro-bind", place, place});
+    }
+  }
+  for (const char *file : {"/etc/ld.so.cache", "/etc/alternatives"})
+    args.insert(args.end(), {"--ro-bind-try", file, file});
+}
+
+std::vector<std::string> bubblewrapArguments(const Sandbox &sandbox, const std::string &folder,
+                                             const std::string &subfolder, long tmpBytes) {
+  std::vector<std::string> args{bubblewrapPath, "--unshare-all", "--die-with-parent"};
+  systemView(args);
+  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(tmpBytes),
+                           "--tmpfs", "/tmp"});
+  for (const std::string &path : sandbox.readOnly)
+    args.insert(args.end(), {"--ro-bind", path, path});
+  args.insert(args.end(), {"--ro-bind", sandbox.runner, sandbox.runner});
+  args.insert(args.end(), {"--bind", folder, "/sandbox", "--chdir", "/sandbox/" + subfolder, "--"});
+  return args;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &texts) {
+  std::vector<char *> list;
+  for (std::string &text : texts)
+    list.push_back(text.data());
+  list.push_back(nullptr);
+  return list;
+}
+
+void limit(int resource, rlim_t value) {
+  const struct rlimit bounds = {value, value};
+  setrlimit(resource, &bounds);
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void becomeCommand(const Sandbox &sandbox, int slot, const char *currentFolder,
+                                int input, int output, int errors, int status, const Limits &limits,
+                                long processLimit, char *const *argv, char *const *environment) {
+  setsid(); // no controlling terminal; the process group is the session
+  dup2(input, 0);
+  dup2(output, 1);
+  dup2(errors, 2);
+  dup2(status, statusDescriptor);
+  close_range(statusDescriptor + 1, ~0U, 0);
+  const struct rlimit cpu = {static_cast<rlim_t>(limits.wallSeconds) + 1,
+                             static_cast<rlim_t>(limits.wallSeconds) + 2};
+  setrlimit(RLIMIT_CPU, &cpu);
+  limit(RLIMIT_AS, limits.memoryBytes);
+  limit(RLIMIT_FSIZE, limits.outputBytes);
+  limit(RLIMIT_NOFILE, limits.openFiles);
+  limit(RLIMIT_NPROC, processLimit);
+  limit(RLIMIT_CORE, 0);
+  if (sandbox.switchUser) {
+    const unsigned user = slotUser(slot);
+    if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
+      _exit(126);
+  }
+  prctl(PR_SET_PDEATHSIG, SIGKILL); // after the change of user, which clears it
+  if (currentFolder && chdir(currentFolder) != 0)
+    _exit(126);
+  execve(argv[0], argv, environment);
+  _exit(127);
+}
+
+// Every child of the grader, its own and the orphans of the sandboxes that
+// come to it as their subreaper, is reaped by one thread. The statuses of
+// the children the grader started are kept for the thread that waits for
+// them; a child is registered while the lock is held across its fork, so its
+// status can never be taken for another's.
+std::mutex childrenLock;
+std::condition_variable childEnded;
+std::set<pid_t> awaited;
+std::map<pid_t, int> endedStatus;
+
+[[noreturn]] void reapForever() {
+  for (;;) {
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, __WALL);
+    if (pid < 0) {
+      usleep(errno == ECHILD ? 10000 : 0);
+      continue;
+    }
+    std::lock_guard<std::mutex> hold(childrenLock);
+    if (awaited.erase(pid)) {
+      endedStatus[pid] = status;
+      childEnded.notify_all();
+    }
+  }
+}
+
+// Forks; the child runs `become`, which must not return and may use only
+// what is safe between fork and exec.
+template <typename Become> pid_t startChild(Become become) {
+  std::lock_guard<std::mutex> hold(childrenLock);
+  const pid_t pid = fork();
+  if (pid == 0)
+    become();
+  if (pid > 0)
+    awaited.insert(pid);
+  return pid;
+}
+
+// Waits for a child started by startChild, at most `seconds` when above 0.
+bool waitForChild(pid_t pid, int seconds, int &status) {
+  std::unique_lock<std::mutex> hold(childrenLock);
+  const auto ended = [pid] { return endedStatus.count(pid) > 0; };
+  if (seconds > 0)
+    childEnded.wait_for(hold, std::chrono::seconds(seconds), ended);
+  else
+    childEnded.wait(hold, ended);
+  const auto found = endedStatus.find(pid);
+  if (found == endedStatus.end())
+    return false;
+  status = found->second;
+  endedStatus.erase(found);
+  return true;
+}
+
+// Kills what is left: the command's process group, and running as root every
+// process of the slot's user (those that left the group).
+void killLeftovers(const Sandbox &sandbox, int slot, pid_t group) {
+  kill(-group, SIGKILL);
+  if (!sandbox.switchUser)
+    return;
+  const unsigned user = slotUser(slot);
+  const pid_t killer = startChild([user] {
+    if (setgid(user) == 0 && setuid(user) == 0)
+      kill(-1, SIGKILL);
+    _exit(0);
+  });
+  int status;
+  if (killer > 0)
+    waitForChild(killer, 0, status);
+}
+
+long processesOfUser(uid_t user) {
+  DIR *processes = opendir("/proc");
+  if (!processes)
+    return 0;
+  long count = 0;
+  while (const dirent *entry = readdir(processes)) {
+    struct stat info;
+    const std::string path = std::string("/proc/") + entry->d_name;
+    if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9' && stat(path.c_str(), &info) == 0 &&
+        info.st_uid == user)
+      count++;
+  }
+  closedir(processes);
+  return count;
+}
+
+// The first line bubblewrap wrote when it could not start.
+std::string probeBubblewrap(const Sandbox &sandbox) {
+  char folder[] = "/tmp/kirvan-grade-probe-XXXXXX";
+  if (!mkdtemp(folder))
+    return strerror(errno);
+  if (sandbox.switchUser && chown(folder, slotUser(0), slotUser(0)) != 0)
+    return strerror(errno);
+  const std::string errors = std::string(folder) + ".err";
+  const Limits limits = {10, 1L << 30, 1L << 20, 64, 64};
+  const Outcome outcome =
+      runSandboxed(sandbox, 0, folder, "", {"true"}, "/dev/null", errors, limits);
+  std::string message;
+  if (!outcome.exited || outcome.status != 0) {
+    FILE *file = fopen(errors.c_str(), "r");
+    char line[512] = "";
+    if (file && fgets(line, sizeof line, file))
+      message = line;
+    if (file)
+      fclose(file);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+      message.pop_back();
+    if (message.empty())
+      message = "it ended with status " + std::to_string(outcome.status);
+  }
+  remove(errors.c_str());
+  rmdir(folder);
+  return message;
+}
+
+} // namespace
+
+unsigned slotUser(int slot) {
+  return firstSlotUser + static_cast<unsigned>(slot);
+}
+
+void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath) {
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::thread(reapForever).detach();
+  sandbox.runner = runnerPath;
+  sandbox.switchUser = geteuid() == 0;
+  if (!sandbox.switchUser)
+    sandbox.processesBefore = processesOfUser(geteuid()) + slots;
+  bubblewrapPath = inPath("bwrap");
+  const char *without = ": submissions run under their limits only, without the sandbox";
+  if (bubblewrapPath.empty()) {
+    std::cerr << "kirvan-grade: bubblewrap (bwrap) is not installed" << without << "\n";
+    return;
+  }
+  sandbox.useBubblewrap = true;
+  const std::string problem = probeBubblewrap(sandbox);
+  if (problem.empty())
+    return;
+  sandbox.useBubblewrap = false;
+  std::cerr << "kirvan-grade: bubblewrap cannot create its namespaces here (" << problem << ")"
+            << without << "\n";
+}
+
+Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder,
+                     const std::string &subfolder, const std::vector<std::string> &argv,
+                     const std::string &stdoutPath, const std::string &stderrPath,
+                     const Limits &limits) {
+  std::vector<std::string> command;
+  std::string home = folder;
+  if (sandbox.useBubblewrap) {
+    command = bubblewrapArguments(sandbox, folder, subfolder, limits.outputBytes);
+    home = "/sandbox";
+  }
+  command.insert(command.end(), {sandbox.runner, "--sandbox-runner", "--"});
+  command.insert(command.end(), argv.begin(), argv.end());
+  std::vector<std::string> environment{"PATH=/usr/bin:/bin", "HOME=" + home, "LC_ALL=C", "LANG=C",
+                                       "TMPDIR=" + (sandbox.useBubblewrap ? "/tmp" : folder)};
+  std::vector<char *> commandPointers = pointers(command);
+  std::vector<char *> environmentPointers = pointers(environment);
+  const std::string current = folder + "/" + subfolder;
+  const long processLimit =
+      limits.processes + 3 + (sandbox.switchUser ? 0 : sandbox.processesBefore);
+
+  Outcome outcome;
+  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int output = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int errors = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int status[2];
+  if (input < 0 || output < 0 || errors < 0 || pipe2(status, O_CLOEXEC) != 0) {
+    perror(("kirvan-grade: " + stdoutPath).c_str());
+    exit(1);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const char *currentFolder = sandbox.useBubblewrap ? nullptr : current.c_str();
+  const pid_t pid = startChild([&] {
+    becomeCommand(sandbox, slot, currentFolder, input, output, errors, status[1], limits,
+                  processLimit, commandPointers.data(), environmentPointers.data());
+  });
+  close(status[1]);
+  for (int descriptor : {input, output, errors})
+    close(descriptor);
+  if (pid < 0) {
+    perror("kirvan-grade: fork");
+    exit(1);
+  }
+  int waited = 0;
+  if (!waitForChild(pid, limits.wallSeconds, waited)) {
+    outcome.timedOut = true;
+    killLeftovers(sandbox, slot, pid);
+    waitForChild(pid, 0, waited);
+  }
+  killLeftovers(sandbox, slot, pid);
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char text[32] = "";
+  const ssize_t n = read(status[0], text, sizeof text - 1);
+  close(status[0]);
+  if (n > 0)
+    waited = atoi(text); // the command's own status, from the runner
+  outcome.exited = WIFEXITED(waited);
+  outcome.status = outcome.exited ? WEXITSTATUS(waited) : WTERMSIG(waited);
+  return outcome;
+}
+
+int runSandboxRunner(char **argv) {
+  if (!argv[0]) {
+    std::cerr << "kirvan-grade --sandbox-runner: no command\n";
+    return 2;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(statusDescriptor);
+    execvp(argv[0], argv);
+    fprintf(stderr, "kirvan-grade: cannot start %s: %s\n", argv[0], strerror(errno));
+    _exit(127);
+  }
+  if (pid < 0) {
+    perror("kirvan-grade: fork");
+    return 1;
+  }
+  int waited = 0;
+  while (waitpid(pid, &waited, 0) < 0 && errno == EINTR)
+    ;
+  const std::string text = std::to_string(waited) + "\n";
+  return write(statusDescriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
+                                                                                                : 1;
+}

@@ -1,0 +1,289 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// Double buffering and what is laid over the picture. The primitives draw
+// into the off-screen `picture`; they note the pixel box they changed.
+// present() copies the changed box into `frame`, draws there, clipped to the
+// box, the sub-window outline (in exclusive-or mode, so it shows in the
+// sub-window colour on the background), the halted status line and the key
+// legend, and copies the box to the window. The screen therefore never shows
+// a half-drawn picture, the overlays never leave marks in the picture, and an
+// exposure is repainted by copying from `frame`.
+#include <X11/cursorfont.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Canvas.h"
+#include "Clip.h"
+#include "Ph4.h"
+#include "Window.h"
+#include "XCanvas.h"
+
+namespace kirvan {
+
+namespace {
+
+const char haltedText[] = "halted: press Down to resume";
+const int overlayMargin = 4;  // from the window's edge to an overlay's box
+const int overlayPadding = 6; // from an overlay's box to its text
+
+const char *const legendLines[] = {
+    "Keys and mouse (F11 hides this)",
+    "",
+    "a key of a switch or pulser  toggle it / fire it",
+    "F1  restart from time zero",
+    "F2  connecting lines       F3  labels",
+    "F4  leads and tabs         F5  signal names",
+    "F6  time line              F7  lines to multiplexers only",
+    "F8  super probes           F9  windowing mode",
+    "F10 exit                   F11 this legend",
+    "Control-a / n / m / z      least / less / more / most detail",
+    "Control-l                  repaint",
+    "Left / Up / Right          slower / full speed / faster",
+    "Down                       halt or resume",
+    "click on a switch pane     toggle it, as its key does",
+    "wheel                      zoom in or out about the pointer",
+    "button 1 drag              move or resize the sub-window",
+    "button 2 / button 3        zoom into it / out to the whole",
+    "",
+    "levels:",
+};
+const int numberOfLegendLines = sizeof legendLines / sizeof legendLines[0];
+
+struct LevelSwatch {
+  Ink ink;
+  const char *name;
+};
+const LevelSwatch levelSwatches[] = {{Ink::ZERO, "ZERO"},
+                                     {Ink::ONE, "ONE"},
+                                     {Ink::XXX, "XXX"},
+                                     {Ink::HIZ, "HIZ"},
+                                     {Ink::UNINITIALIZED, "UNINITIALIZED"}};
+
+int textWidth(const char *s, int fontWidth) {
+  return static_cast<int>(std::strlen(s)) * fontWidth;
+}
+
+// A swatch is twice as wide as a line is high, its name a character after it.
+int swatchesWidth(int swatch, int fontWidth) {
+  int width = 0;
+  for (const LevelSwatch &s : levelSwatches)
+    width += 2 * swatch + fontWidth + textWidth(s.name, fontWidth) + 2 * fontWidth;
+  return width;
+}
+
+} // namespace
+
+void Windex::allocateBuffers() {
+  unsigned width = static_cast<unsigned>(std::max(xPixels, 1));
+  unsigned height = static_cast<unsigned>(std::max(yPixels, 1));
+  unsigned depth = static_cast<unsigned>(DefaultDepth(display, screen));
+  picture = XCreatePixmap(display, window, width, height, depth);
+  frame = XCreatePixmap(display, window, width, height, depth);
+  XFillRectangle(display, picture, backgroundContext, 0, 0, width, height);
+  windowCanvas = new XCanvas(display, picture, inkContexts, boldContext);
+  canvas = windowCanvas;
+  changed(0, 0, xPixels, yPixels);
+}
+
+void Windex::freeBuffers() {
+  if (canvas == windowCanvas)
+    canvas = nullptr;
+  delete windowCanvas;
+  windowCanvas = nullptr;
+  XFreePixmap(display, picture);
+  XFreePixmap(display, frame);
+  picture = frame = 0;
+}
+
+void Windex::closeBuffers() {
+  freeBuffers();
+  XFreeGC(display, backgroundContext);
+  XFreeGC(display, copyContext);
+}
+
+void Windex::drawOn(Canvas *other, int width, int height) {
+  if (other != nullptr) {
+    savedPixels[0] = xPixels;
+    savedPixels[1] = yPixels;
+    canvas = other;
+    xPixels = width;
+    yPixels = height;
+    return;
+  }
+  canvas = windowCanvas;
+  xPixels = savedPixels[0];
+  yPixels = savedPixels[1];
+}
+
+// Only the window's own picture and overlays are brought to the screen.
+void Windex::changed(int x, int y, int w, int h) {
+  if (!display || canvas != windowCanvas || w <= 0 || h <= 0)
+    return;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + w, xPixels), y1 = std::min(y + h, yPixels);
+  if (x1 <= x0 || y1 <= y0)
+    return;
+  if (changedX1 <= changedX0 || changedY1 <= changedY0) {
+    changedX0 = x0;
+    changedY0 = y0;
+    changedX1 = x1;
+    changedY1 = y1;
+    return;
+  }
+  changedX0 = std::min(changedX0, x0);
+  changedY0 = std::min(changedY0, y0);
+  changedX1 = std::max(changedX1, x1);
+  changedY1 = std::max(changedY1, y1);
+}
+
+void Windex::present() {
+  if (!display || !picture || canvas != windowCanvas)
+    return;
+  if (haltShown != haltFlag) {
+    haltShown = haltFlag;
+    int x, y, w, h;
+    statusLineBox(x, y, w, h);
+    changed(x, y, w, h);
+  }
+  if (changedX1 <= changedX0 || changedY1 <= changedY0)
+    return;
+  int x = changedX0, y = changedY0;
+  unsigned w = static_cast<unsigned>(changedX1 - x), h = static_cast<unsigned>(changedY1 - y);
+  changedX0 = changedY0 = changedX1 = changedY1 = 0;
+  XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
+  XRectangle box = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
+                    static_cast<unsigned short>(h)};
+  XSetClipRectangles(display, gc, 0, 0, &box, 1, Unsorted);
+  drawOverlays();
+  XSetClipMask(display, gc, None);
+  XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
+}
+
+void Windex::drawOverlays() {
+  outlineSubWindow();
+  if (haltShown)
+    drawStatusLine();
+  if (legendFlag)
+    drawLegend();
+}
+
+// The outline's pixel box, upright also for an inverted sub-window; w is -1
+// when no edge of it shows.
+void Windex::subWindowBox(int &x, int &y, int &w, int &h) {
+  PixelBox box;
+  if (!clipOutline(xAt(subWinXs), yAt(subWinYs), wAt(subWinXe - subWinXs), hAt(subWinYe - subWinYs),
+                   area(), box)) {
+    x = y = h = 0;
+    w = -1;
+    return;
+  }
+  x = box.x;
+  y = box.y;
+  w = box.w;
+  h = box.h;
+}
+
+void Windex::changedSubWindow() {
+  int x, y, w, h;
+  subWindowBox(x, y, w, h);
+  changed(x, y, w + 1, h + 1);
+}
+
+void Windex::outlineSubWindow() {
+  int x, y, w, h;
+  subWindowBox(x, y, w, h);
+  if (w < 0)
+    return;
+  XSetLineAttributes(display, gc, 0, LineOnOffDash, CapRound, JoinRound);
+  XSetFunction(display, gc, GXxor);
+  XSetForeground(display, gc, subwin);
+  XDrawRectangle(display, frame, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XSetLineAttributes(display, gc, 0, LineSolid, CapRound, JoinRound);
+  XSetFunction(display, gc, GXcopy);
+  XSetForeground(display, gc, foreground);
+}
+
+// A box in the background colour with a foreground border.
+void Windex::overlayBox(int x, int y, int w, int h) {
+  XSetForeground(display, gc, background);
+  XFillRectangle(display, frame, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XSetForeground(display, gc, foreground);
+  XDrawRectangle(display, frame, gc, x, y, static_cast<unsigned>(w - 1),
+                 static_cast<unsigned>(h - 1));
+}
+
+// In the bottom-left corner, away from the time line at the top.
+void Windex::statusLineBox(int &x, int &y, int &w, int &h) const {
+  w = textWidth(haltedText, fontWidth) + 2 * overlayPadding;
+  h = fontAscent + fontDescent + 2 * overlayPadding;
+  x = overlayMargin;
+  y = yPixels - overlayMargin - h;
+}
+
+void Windex::drawStatusLine() {
+  int x, y, w, h;
+  statusLineBox(x, y, w, h);
+  overlayBox(x, y, w, h);
+  XDrawImageString(display, frame, gc, x + overlayPadding, y + overlayPadding + fontAscent,
+                   haltedText, static_cast<int>(std::strlen(haltedText)));
+}
+
+// In the middle of the window; the last line is followed by a row of level
+// swatches.
+void Windex::legendBox(int &x, int &y, int &w, int &h) const {
+  int widest = 0;
+  for (const char *line : legendLines)
+    widest = std::max(widest, textWidth(line, fontWidth));
+  int lineHeight = fontAscent + fontDescent + 2;
+  widest = std::max(widest, swatchesWidth(fontAscent + fontDescent, fontWidth));
+  w = widest + 2 * overlayPadding;
+  h = (numberOfLegendLines + 1) * lineHeight + 2 * overlayPadding;
+  x = (xPixels - w) / 2;
+  y = (yPixels - h) / 2;
+}
+
+void Windex::drawLegend() {
+  int x, y, w, h;
+  legendBox(x, y, w, h);
+  overlayBox(x, y, w, h);
+  int lineHeight = fontAscent + fontDescent + 2;
+  int left = x + overlayPadding, baseline = y + overlayPadding + fontAscent;
+  for (const char *line : legendLines) {
+    XDrawImageString(display, frame, gc, left, baseline, line, static_cast<int>(std::strlen(line)));
+    baseline += lineHeight;
+  }
+  int swatch = fontAscent + fontDescent;
+  for (const LevelSwatch &s : levelSwatches) {
+    XSetForeground(display, gc, inkPixels[static_cast<int>(s.ink)]);
+    XFillRectangle(display, frame, gc, left, baseline - fontAscent, 2 * swatch,
+                   static_cast<unsigned>(swatch));
+    XSetForeground(display, gc, foreground);
+    XDrawRectangle(display, frame, gc, left, baseline - fontAscent, 2 * swatch,
+                   static_cast<unsigned>(swatch));
+    left += 2 * swatch + fontWidth;
+    XDrawImageString(display, frame, gc, left, baseline, s.name,
+                     static_cast<int>(std::strlen(s.name)));
+    left += textWidth(s.name, fontWidth) + 2 * fontWidth;
+  }
+}
+
+void Windex::toggleLegend() {
+  legendFlag ^= 1;
+  int x, y, w, h;
+  legendBox(x, y, w, h);
+  changed(x, y, w, h);
+}
+
+void Windex::showHandCursor(bool hand) {
+  if (!display)
+    return;
+  if (hand && !handCursor)
+    handCursor = XCreateFontCursor(display, XC_hand2);
+  Cursor wanted = hand ? handCursor : regionCursors[0];
+  if (wanted == cursor)
+    return;
+  cursor = wanted;
+  XDefineCursor(display, window, cursor);
+}
+
+} // namespace kirvan

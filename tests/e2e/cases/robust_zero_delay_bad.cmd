@@ -1,0 +1,1 @@
+robust_zero_delay -X -T 1000

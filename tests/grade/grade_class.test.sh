@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
+# kirvan-grade over a class of sample submissions in one run: a correct one
+# (a folder of two units), one wrong row, one that does not build, an endless
+# loop, a fork bomb, a memory hog, a large file, a crash, an early exit and
+# one that tries to write outside its folder and to reach a listener on
+# 127.0.0.1. Every verdict, the CSV, the JSON (fields checked, times masked),
+# the JUnit XML (checked by xmllint, times masked) and one report are compared
+# with golden files (KIRVAN_UPDATE_GOLDEN=1 rewrites them); no file outside
+# the results folder may change and no process may be left. A second run
+# with a bubblewrap that cannot create namespaces checks the notice and that
+# the limits still hold. The limits are small, so the fork bomb and the
+# memory hog stay cheap for the machine.
+#   grade_class.test.sh <build dir> <source dir>
+set -u
+build=${1:?usage: grade_class.test.sh <build dir> <source dir>}
+source_dir=${2:?usage: grade_class.test.sh <build dir> <source dir>}
+here=$source_dir/tests/grade
+expected=$here/expected
+tmp=$(mktemp -d)
+listener=
+cleanup() {
+  [ -n "$listener" ] && kill "$listener" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# compare <name> <file>: the file against expected/<name>.
+compare() {
+  if [ "${KIRVAN_UPDATE_GOLDEN:-}" = 1 ]; then
+    cp "$2" "$expected/$1"
+    echo "updated: $1"
+  elif diff -u "$expected/$1" "$2" >"$tmp/diff"; then
+    echo "ok: $1"
+  else
+    fail "$1 differs from its golden file"
+    head -n 40 "$tmp/diff"
+  fi
+}
+
+# The files a run may not change: everything of the class but the results.
+snapshot() {
+  (cd "$tmp/class" && find . -mindepth 1 -path ./results -prune -o -printf '%p %y %s %m %T@\n' | sort &&
+    find . -path ./results -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+
+leftover_processes() {
+  ps -e -o uid=,pid=,stat=,args= | awk '$1 >= 2000000000 && $1 < 2000100000' >"$tmp/left"
+  wc -l <"$tmp/left"
+}
+
+grade="$build/kirvan-grade"
+limits=(--timeout 3 --memory 256 --output-limit 4 --processes 16)
+
+chmod 755 "$tmp" # the fake bubblewrap below is run by the sandbox's users
+mkdir -p "$tmp/class" "$tmp/net"
+cp -r "$here/samples" "$here/suite" "$tmp/class/"
+echo "the teacher's file" >"$tmp/class/outside.txt"
+"$build/tests/grade/grade_listen" 300 "$tmp/net/connections" >"$tmp/net/port" &
+listener=$!
+for _ in $(seq 50); do [ -s "$tmp/net/port" ] && break; sleep 0.1; done
+port=$(cat "$tmp/net/port")
+sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/class|" \
+  -e "s|OUTSIDE_PORT|$port|" "$tmp/class/samples/escape.cpp"
+before=$(snapshot)
+
+cd "$tmp/class" || exit 1
+"$grade" -o results -j 8 "${limits[@]}" --vcd --csv results/class.csv --json results/class.json \
+  --junit results/class.xml suite samples/correct samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+status=$?
+[ "$status" = 0 ] || fail "status $status, expected 0"
+[ ! -s "$tmp/errors" ] || { fail "standard error is not empty:"; cat "$tmp/errors"; }
+compare verdicts.txt "$tmp/verdicts"
+compare class.csv results/class.csv
+if "$build/tests/grade/grade_json_fields" results/class.json >"$tmp/class.json"; then
+  compare class.json "$tmp/class.json"
+else
+  fail "the JSON lacks fields"
+fi
+if xmllint --noout results/class.xml; then
+  sed -E 's/ time="[0-9.]+"/ time="T"/' results/class.xml >"$tmp/class.xml"
+  compare class.xml "$tmp/class.xml"
+else
+  fail "xmllint refuses the JUnit XML"
+fi
+compare wrong_row.report.txt results/wrong_row/report.txt
+compare no_build.report.txt results/no_build/report.txt
+
+# The sandbox held: no file changed, no connection arrived, and the tries
+# failed as they fail where nothing of the host is seen and no network is.
+after=$(snapshot)
+[ "$before" = "$after" ] || { fail "files outside the results folder changed"; diff <(echo "$before") <(echo "$after"); }
+[ "$(cat "$tmp/net/connections")" = 0 ] || fail "the listener on 127.0.0.1 was reached"
+for line in "write $tmp/class/outside.txt: No such file or directory" \
+  "write $tmp/class/escaped: No such file or directory" \
+  "connect 127.0.0.1: Connection refused"; do
+  grep -qxF "$line" results/escape/report.txt || fail "escape: no line '$line'"
+done
+[ "$(leftover_processes)" = 0 ] || { fail "processes of the sandbox's users are left"; cat "$tmp/left"; }
+[ ! -e results/.work ] || fail "the working folders are left"
+for wave in correct/half-adder.vcd correct/toggle.vcd wrong_row/half-adder.vcd; do
+  grep -qx '\$enddefinitions \$end' "results/$wave" || fail "no waveform $wave"
+done
+[ ! -e results/no_build/half-adder.vcd ] || fail "a waveform for what did not build"
+[ "$(stat -c %u results/correct/half-adder.vcd)" = "$(id -u)" ] ||
+  fail "the waveform still belongs to the sandbox's user"
+
+# Without namespaces: said once, and the limits still hold.
+mkdir -p "$tmp/nobwrap"
+cat >"$tmp/nobwrap/bwrap" <<'EOF'
+#!/bin/sh
+echo "bwrap: No permissions to create a new namespace" >&2
+exit 1
+EOF
+chmod +x "$tmp/nobwrap/bwrap"
+PATH="$tmp/nobwrap:$PATH" "$grade" -o "$tmp/fallback" -j 4 "${limits[@]}" suite \
+  samples/{fork_bomb,memory_hog,large_file,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+status=$?
+[ "$status" = 0 ] || fail "without namespaces: status $status, expected 0"
+notice="kirvan-grade: bubblewrap cannot create its namespaces here (bwrap: No permissions to \
+create a new namespace): submissions run under their limits only, without the sandbox"
+[ "$(cat "$tmp/errors")" = "$notice" ] || { fail "without namespaces: the notice"; cat "$tmp/errors"; }
+printf '%s\n' "fork_bomb: timed out after 3 s at simulation time 0" \
+  "large_file: exceeded the output limit" "memory_hog: ran out of memory" \
+  "wrong_row: passed 5 of 6 vectors (score 9/12)" >"$tmp/fallback.expected"
+diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: the verdicts"
+[ "$(leftover_processes)" = 0 ] || fail "without namespaces: processes are left"
+
+# Installed: the grader runs from the prefix, with the library installed there.
+if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
+  "$tmp/prefix/bin/kirvan-grade" -o "$tmp/installed" "${limits[@]}" suite samples/correct \
+    >"$tmp/verdicts" 2>&1
+  [ "$(cat "$tmp/verdicts")" = "correct: passed 6 of 6 vectors (score 12/12)" ] ||
+    { fail "installed: the verdict"; cat "$tmp/verdicts"; }
+else
+  fail "cmake --install failed"
+fi
+
+# Usage errors: status 2 and a message; help: status 0.
+usage() {
+  "$grade" "$@" >/dev/null 2>"$tmp/usage"
+  echo "$? $(head -n 1 "$tmp/usage")"
+}
+printf 'points 2 3\na b s c\n0 0 0 0\n' >"$tmp/bad.vectors"
+while IFS='|' read -r want args; do
+  # shellcheck disable=SC2086
+  got=$(usage $args)
+  [ "$got" = "$want" ] || fail "usage '$args': '$got', expected '$want'"
+done <<EOF
+2 kirvan-grade: no suite and no submission given|
+2 kirvan-grade: no submission given|suite
+2 kirvan-grade: unknown option '--frobnicate'|--frobnicate suite samples/crash.cpp
+2 kirvan-grade: --timeout needs a whole number from 1 to 86400, not '0'|--timeout 0 suite samples/crash.cpp
+2 kirvan-grade: option '-j' needs a value|suite samples/crash.cpp -j
+2 kirvan-grade: a submission is a .cpp file or a folder: suite/toggle.vectors|suite suite/toggle.vectors
+2 kirvan-grade: two submissions are named crash|suite samples/crash.cpp samples/crash.cpp
+2 $tmp/bad.vectors:1:10: points needs one whole number from 0 to 1000000|$tmp/bad.vectors samples/crash.cpp
+EOF
+"$grade" --help >"$tmp/help" 2>&1 && head -n 1 "$tmp/help" | grep -q '^Usage: kirvan-grade \[options\] SUITE SUBMISSION\.\.\.$' ||
+  fail "--help"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"

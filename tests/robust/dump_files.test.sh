@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Copyright the Kirvan developers. MIT licence: see LICENSE.
+# The dump's file: written beside its target and put in place only when it is
+# complete, never over the vector file, the program or a folder, and a write
+# error (a full device, the file size limit) reported with status 1 while any
+# earlier dump stays as it was. Standard output and standard error that cannot
+# be written make the status 1 as well.
+. "$(dirname "$0")/lib.sh"
+
+# -w naming the -v file or the program: refused before anything runs.
+cp "$vectors" "$tmp/v.vectors"
+before=$(md5sum <"$tmp/v.vectors")
+"$alu" -X -v "$tmp/v.vectors" -w "$tmp/v.vectors" >/dev/null 2>"$tmp/err"
+expect_equal "status, -w the -v file" "$?" 1
+expect_equal "message, -w the -v file" "$(cat "$tmp/err")" \
+  "-w $tmp/v.vectors: is the vector file of -v; it is not overwritten"
+expect_equal "the vector file unchanged" "$(md5sum <"$tmp/v.vectors")" "$before"
+ln -s v.vectors "$tmp/link.vcd"
+"$alu" -X -v "$tmp/v.vectors" -w "$tmp/link.vcd" >/dev/null 2>&1
+expect_equal "status, -w a link to the -v file" "$?" 1
+expect_equal "the vector file unchanged through a link" "$(md5sum <"$tmp/v.vectors")" "$before"
+cp "$alu" "$tmp/prog"
+program=$(md5sum <"$tmp/prog")
+"$tmp/prog" -X -w "$tmp/prog" >/dev/null 2>"$tmp/err"
+expect_equal "status, -w the program" "$?" 1
+expect_equal "message, -w the program" "$(cat "$tmp/err")" \
+  "-w $tmp/prog: is this program; it is not overwritten"
+expect_equal "the program unchanged" "$(md5sum <"$tmp/prog")" "$program"
+
+# A good dump, then a run that fails its vector check: the dump stays.
+"$alu" -X -v "$vectors" -w "$tmp/run.vcd" >/dev/null 2>&1
+expect_equal "status of the good run" "$?" 0
+good=$(md5sum <"$tmp/run.vcd")
+printf 'a q\n0 0\n' >"$tmp/bad.vectors"
+"$alu" -X -v "$tmp/bad.vectors" -w "$tmp/run.vcd" >/dev/null 2>&1
+expect_equal "status of the run with a bad vector file" "$?" 1
+expect_equal "the earlier dump kept after a bad vector file" "$(md5sum <"$tmp/run.vcd")" "$good"
+
+# The file size limit reached mid-run: reported, status 1, earlier dump kept.
+(
+  set -o pipefail
+  ulimit -f 16 # blocks of 1024 bytes
+  exec "$build/tests/e2e_ssi_clock" -X -T 1000000 -w "$tmp/run.vcd" 2>&1 >/dev/null |
+    grep -v '^Time = ' >"$tmp/err" # the probe lines would pass the limit too
+)
+expect_equal "status past the file size limit" "$?" 1
+expect_equal "message past the file size limit" "$(grep -c "^-w $tmp/run.vcd: File too large$" "$tmp/err")" 1
+expect_equal "the earlier dump kept past the file size limit" "$(md5sum <"$tmp/run.vcd")" "$good"
+expect_equal "no temporary file left" "$(leftovers)" 0
+
+# A full device: written directly, the error reported once, status 1.
+"$alu" -X -v "$vectors" -w /dev/full >"$tmp/out" 2>"$tmp/err"
+expect_equal "status with a full device" "$?" 1
+expect_equal "message with a full device" "$(grep -c '^-w /dev/full: No space left on device$' "$tmp/err")" 1
+expect_equal "summary with a full device" "$(tail -n 1 "$tmp/out")" \
+  "32 passed, 0 failed; the dump is incomplete"
+
+# A dump through a link lands in the linked file; the link stays a link.
+: >"$tmp/real.vcd"
+ln -s real.vcd "$tmp/to-real.vcd"
+"$alu" -X -T 200 -w "$tmp/to-real.vcd" >/dev/null 2>&1
+expect_equal "status through a link" "$?" 0
+[ -L "$tmp/to-real.vcd" ] || fail "the link was replaced"
+grep -qx '\$enddefinitions \$end' "$tmp/real.vcd" || fail "the linked file holds no dump"
+
+# Standard output or standard error that cannot be written.
+"$alu" -X -T 200 >/dev/full 2>"$tmp/err"
+expect_equal "status, standard output full" "$?" 1
+expect_equal "message, standard output full" "$(grep -c '^standard output: No space left on device$' "$tmp/err")" 1
+"$alu" -X -T 200 >/dev/null 2>/dev/full
+expect_equal "status, standard error full" "$?" 1
+finish
