@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(table.levels.size() == table.columns.size() * table.numberOfRows());
     for (const VectorColumn &column : table.columns)
       FUZZ_CHECK(column.component >= 0 && column.component < phaseTwo->numberOfComponents);
+    FUZZ_CHECK(table.places.size() == static_cast<size_t>(table.numberOfRows()));
+    for (const VectorRowPlace &place : table.places)
+      FUZZ_CHECK(place.points >= 0 && place.points <= maximumPoints && place.test >= noTest &&
+                 place.test < static_cast<int>(table.testNames.size()));
   } else {
     FUZZ_CHECK(!errors.empty());
     for (const std::string &error : errors) {

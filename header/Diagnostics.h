@@ -9,6 +9,7 @@
 #ifndef KIRVAN_DIAGNOSTICS_H
 #define KIRVAN_DIAGNOSTICS_H
 
+#include <initializer_list>
 #include <string>
 
 namespace kirvan {
@@ -21,6 +22,40 @@ struct SourcePlace {
   constexpr explicit SourcePlace(const char *file = __builtin_FILE(), int line = __builtin_LINE())
       : file(file), line(line) {}
 };
+
+// One piece of a message: a text, a character or a number.
+class TextPiece {
+public:
+  TextPiece(const char *text) : chars(text ? text : ""), length(-1) {}
+  TextPiece(const std::string &text) : chars(text.c_str()), length(-1) {}
+  TextPiece(char c) : chars(nullptr), length(1), number(c) {}
+  TextPiece(int n) : chars(nullptr), length(0), number(n) {}
+  TextPiece(long n) : chars(nullptr), length(0), number(n) {}
+  TextPiece(long long n) : chars(nullptr), length(0), number(n) {}
+  TextPiece(unsigned long n) : chars(nullptr), length(0), number(static_cast<long long>(n)) {}
+  void appendTo(std::string &text) const;
+
+private:
+  const char *chars; // the text, or null for a character or a number
+  int length;        // -1 for a text, 1 for a character, 0 for a number
+  long long number = 0;
+};
+
+// The pieces one after another: messages are built in one place, not by
+// chains of string additions in every unit.
+std::string text(std::initializer_list<TextPiece> pieces);
+
+// A signal group's name and length, for length errors.
+struct Length {
+  const char *name;
+  int value;
+};
+// " <name>.length = <n>" for every length, as the length errors list them.
+std::string lengthList(std::initializer_list<Length> lengths);
+// "got <name> <n>, <name> <n>" for the rule of a length error.
+std::string gotLengths(std::initializer_list<Length> lengths);
+// "1 bit", "<n> bits".
+std::string bitCount(long long n);
 
 // What a finding says in its location line.
 struct Finding {

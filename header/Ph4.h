@@ -140,8 +140,9 @@ extern RunHooks runHooks;
 // Sleeps one millisecond.
 void msWait();
 
-// Console output is buffered: bufferConsole sets it up at program start (and
-// makes terminating signals flush it), flushConsole writes out what is pending.
+// Console output is buffered (line by line on a terminal): bufferConsole sets
+// it up at program start, flushConsole writes out what is pending and reports
+// a write error once.
 void bufferConsole();
 void flushConsole();
 

@@ -86,8 +86,10 @@ void applyDueVectors();
 // Nonzero while rows remain to be judged.
 int vectorsPending();
 
-// After the run: the rows not reached and the summary line. Returns the exit
-// status the vectors ask for: 0 when every row passed (or without -v), else 1.
+// After the run (once; later calls only return the status): the rows not
+// reached and the summary line, which says when the dump is incomplete.
+// Returns the exit status the vectors ask for: 0 when every row passed (or
+// without -v), else 1.
 int reportVectors();
 
 } // namespace kirvan

@@ -17,6 +17,7 @@ const int worldMax = 16777215; // 0xFFFFFF
 class Canvas;
 enum class Ink;
 struct PixelArea;
+struct PixelBox;
 
 class Windex {
 public:
@@ -121,7 +122,7 @@ private:
   void acceptWindowManagerClose();
   bool closeRequested();
   void handleExpose();
-  void drawOverlays();
+  void drawOverlays(const PixelBox &changedBox);
   void outlineSubWindow();
   void drawStatusLine();
   void drawLegend();

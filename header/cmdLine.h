@@ -31,7 +31,8 @@ extern const char *vectorsFileName; // -v: test vectors to apply and check
 extern const char *svgFileName;     // -s: the schematic at the end of the run, as SVG
 
 // Parses every option into the settings above; ends the process with status 0
-// after the help text of -h.
+// after the help text of -h, and with status 1 after refusing a -g geometry
+// that no window could have.
 void commandLine(int gargc, char **gargv);
 
 // The option parser: returns the next option character, '?' on an error, -1

@@ -10,6 +10,7 @@
 // the wall time is up (through an alarm set to the timeout).
 #include "Grading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -131,6 +132,14 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
   return remove(path) == 0 || errno == ENOENT ? 0 : -1;
 }
 
+// Read-only folders (the copies of sources, or a submission's own) would
+// keep their entries from an owner who is not root.
+int openFolder(const char *path, const struct stat *, int kind, struct FTW *) {
+  if (kind == FTW_D || kind == FTW_DNR)
+    chmod(path, 0700);
+  return 0;
+}
+
 std::string compileTimeoutVerdict(int seconds) {
   return "does not build: the compiler ran longer than " + std::to_string(seconds) + " s";
 }
@@ -158,13 +167,41 @@ std::string timeAtTimeout(const std::string &errors) {
 }
 
 std::string signalName(int number) {
-  const char *name = strsignal(number);
+  const char *name = sigdescr_np(number); // strsignal is not safe in threads
   return "crashed: signal " + std::to_string(number) + " (" + (name ? name : "unknown") + ")";
+}
+
+thread_local long sizeLimit = 0;
+thread_local bool limitReached = false;
+thread_local const std::vector<std::string> *placedFiles = nullptr;
+
+int checkSize(const char *path, const struct stat *info, int kind, struct FTW *) {
+  const bool placed =
+      std::find(placedFiles->begin(), placedFiles->end(), path) != placedFiles->end();
+  limitReached = limitReached || (kind == FTW_F && !placed && info->st_size >= sizeLimit);
+  return 0;
+}
+
+// A file that reached the size limit, other than those the grader placed:
+// writes past it were refused. The library reports its own refused writes
+// ("File too large") and goes on, and so may a circuit's code, so the sizes
+// tell where no signal does.
+bool reachedOutputLimit(const std::vector<std::string> &places,
+                        const std::vector<std::string> &placed, const std::string &errorsTail,
+                        long limit) {
+  sizeLimit = limit;
+  placedFiles = &placed;
+  limitReached = errorsTail.find(strerror(EFBIG)) != std::string::npos;
+  for (const std::string &place : places)
+    nftw(place.c_str(), checkSize, 16, FTW_PHYS);
+  return limitReached;
 }
 
 // The verdict of a run that did not go through its rows, or "" when it did.
 std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bool summary,
-                       int timeout) {
+                       bool outputLimit, int timeout) {
+  if (outputLimit || (!outcome.exited && outcome.status == SIGXFSZ))
+    return "exceeded the output limit";
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
   if (outcome.timedOut || alarm)
     return "timed out after " + std::to_string(timeout) + " s at simulation time " +
@@ -172,7 +209,7 @@ std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bo
   if (errorsTail.find(outOfMemoryMark) != std::string::npos)
     return "ran out of memory";
   if (!outcome.exited)
-    return outcome.status == SIGXFSZ ? "exceeded the output limit" : signalName(outcome.status);
+    return signalName(outcome.status);
   if ((outcome.status == 0 || outcome.status == 1) && summary)
     return "";
   return "exit status " + std::to_string(outcome.status);
@@ -200,8 +237,8 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
                                    std::string("../") + supportFileName};
   command.insert(command.end(), submission.sources.begin(), submission.sources.end());
   command.insert(command.end(), {settings.library, "-lX11", "-o", "../circuit"});
-  const Limits limits = {settings.compileTimeout, settings.compileMemoryBytes, settings.outputBytes,
-                         settings.processes, 256};
+  const Limits limits = {settings.compileTimeout, settings.compileMemoryBytes,
+                         settings.compileOutputBytes, settings.processes, 256};
   const std::string log = folders.work + "/build.log";
   const Outcome outcome =
       runSandboxed(sandbox, slot, folders.build, "src", command, log, log, limits);
@@ -235,7 +272,11 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   RunResult runResult;
   runResult.rows.resize(file.layout.numberOfRows());
   const bool summary = readRowVerdicts(fileText(out), runResult.rows);
-  runResult.verdict = runVerdict(outcome, lastBytes(err, 4096), summary, settings.timeout);
+  const std::string errorsTail = lastBytes(err, 4096);
+  const bool outputLimit = reachedOutputLimit({runFolder, out, err},
+                                              {runFolder + "/circuit", runFolder + "/" + file.name},
+                                              errorsTail, settings.outputBytes);
+  runResult.verdict = runVerdict(outcome, errorsTail, summary, outputLimit, settings.timeout);
   runResult.trace = firstLines(err, traceLines);
   const std::string dump = runFolder + "/run.vcd";
   if (settings.keepWaveforms)
@@ -277,6 +318,7 @@ bool copyFile(const std::string &from, const std::string &to, mode_t mode) {
 }
 
 void removeTree(const std::string &path) {
+  nftw(path.c_str(), openFolder, 16, FTW_PHYS);
   nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -302,7 +344,7 @@ bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows) {
   std::string line;
   bool summary = false;
   while (std::getline(lines, line)) {
-    static const std::regex summaryLine("[0-9]+ passed, [0-9]+ failed");
+    static const std::regex summaryLine("[0-9]+ passed, [0-9]+ failed(;.*)?");
     summary = summary || std::regex_match(line, summaryLine);
     const size_t at = line.rfind("vector ");
     if (at == std::string::npos)

@@ -32,7 +32,8 @@ struct GradeSettings {
   int compileTimeout = 120; // wall seconds per build
   long memoryBytes = 1024L << 20;
   long compileMemoryBytes = 2048L << 20;
-  long outputBytes = 64L << 20;
+  long outputBytes = 64L << 20;          // each file of a run
+  long compileOutputBytes = 1024L << 20; // each file of a build: a program with its debug data
   int processes = 64;
   bool keepWaveforms = false;
   std::string includeFolder; // the library's headers, copied into the work folder
@@ -82,7 +83,8 @@ void removeTree(const std::string &path);
 std::string firstCompilerError(const std::string &messages);
 
 // Reads "vector <n>: passed" and "vector <n>: failed: <why>" lines into rows;
-// true when the summary line "<N> passed, <M> failed" is there.
+// true when the summary line "<N> passed, <M> failed" is there (a remark
+// after a ";" may follow it).
 bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows);
 
 #endif

@@ -34,6 +34,7 @@ namespace {
 const unsigned firstSlotUser = 2000000000; // far above any account's number
 
 const int statusDescriptor = 3;
+const int perCommand = 3; // bubblewrap, its process 1 and the runner
 
 std::string bubblewrapPath;
 
@@ -257,6 +258,7 @@ void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath) 
   sandbox.switchUser = geteuid() == 0;
   if (!sandbox.switchUser)
     sandbox.processesBefore = processesOfUser(geteuid()) + slots;
+  sandbox.slots = slots;
   bubblewrapPath = inPath("bwrap");
   const char *without = ": submissions run under their limits only, without the sandbox";
   if (bubblewrapPath.empty()) {
@@ -290,7 +292,9 @@ Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder
   std::vector<char *> environmentPointers = pointers(environment);
   const std::string current = folder + "/" + subfolder;
   const long processLimit =
-      limits.processes + 3 + (sandbox.switchUser ? 0 : sandbox.processesBefore);
+      sandbox.switchUser
+          ? limits.processes + perCommand
+          : sandbox.processesBefore + sandbox.slots * (limits.processes + perCommand);
 
   Outcome outcome;
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -340,6 +344,7 @@ int runSandboxRunner(char **argv) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(statusDescriptor);
+    prctl(PR_SET_PDEATHSIG, SIGKILL); // the runner dies with the grader
     execvp(argv[0], argv);
     fprintf(stderr, "kirvan-grade: cannot start %s: %s\n", argv[0], strerror(errno));
     _exit(127);

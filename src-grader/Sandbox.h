@@ -33,6 +33,7 @@ struct Sandbox {
   std::vector<std::string> readOnly; // host paths the sandbox also shows, at the same place
   bool switchUser = false;           // running as root: each slot has a user of its own
   long processesBefore = 0;          // without switchUser, the processes the user already has
+  int slots = 1;                     // commands that run at once
 };
 
 // Probes whether bubblewrap can create its namespaces here; when it cannot,

@@ -40,7 +40,8 @@ Options:
   --memory MB          address space of each process of a run (default 1024)
   --compile-timeout S  wall seconds per build (default 120)
   --compile-memory MB  address space of each process of a build (default 2048)
-  --output-limit MB    size of each file a build or run writes (default 64)
+  --output-limit MB    size of each file a run writes, its output included
+                       (default 64; a build may write files of up to 1024)
   --processes N        processes at once per submission (default 64)
   --csv FILE           write the score table as CSV
   --json FILE          write the results as JSON
@@ -282,13 +283,17 @@ std::string ownPath() {
   return std::string(path, n);
 }
 
+// An installed place, absolute or relative to the installed grader's folder.
+std::string installedPlace(const std::string &bin, const std::string &place) {
+  return place[0] == '/' ? place : bin + "/" + place;
+}
+
 // The installed library beside the installed grader, or else the build
 // tree's.
 void findLibrary(GradeSettings &settings, const std::string &program) {
   const std::string bin = program.substr(0, program.rfind('/'));
-  const std::string prefix = bin.substr(0, bin.rfind('/'));
-  const std::string include = prefix + "/" + KIRVAN_GRADE_INSTALLED_INCLUDE;
-  const std::string library = prefix + "/" + KIRVAN_GRADE_INSTALLED_LIBRARY;
+  const std::string include = installedPlace(bin, KIRVAN_GRADE_INSTALLED_INCLUDE);
+  const std::string library = installedPlace(bin, KIRVAN_GRADE_INSTALLED_LIBRARY);
   const bool installed = isFile(include + "/Sim.h") && isFile(library);
   settings.includeFolder = installed ? include : KIRVAN_GRADE_BUILD_INCLUDE;
   settings.library = installed ? library : KIRVAN_GRADE_BUILD_LIBRARY;

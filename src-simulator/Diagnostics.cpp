@@ -55,6 +55,43 @@ void write(const std::string &message, const char *severity, const Finding &find
 
 } // namespace
 
+void TextPiece::appendTo(std::string &text) const {
+  if (chars)
+    text += chars;
+  else if (length == 1)
+    text += static_cast<char>(number);
+  else
+    text += std::to_string(number);
+}
+
+std::string text(std::initializer_list<TextPiece> pieces) {
+  std::string joined;
+  for (const TextPiece &piece : pieces)
+    piece.appendTo(joined);
+  return joined;
+}
+
+std::string lengthList(std::initializer_list<Length> lengths) {
+  std::string list;
+  for (const Length &l : lengths)
+    list += text({" ", l.name, ".length = ", l.value});
+  return list;
+}
+
+std::string gotLengths(std::initializer_list<Length> lengths) {
+  std::string list = "got";
+  const char *separator = " ";
+  for (const Length &l : lengths) {
+    list += text({separator, l.name, " ", l.value});
+    separator = ", ";
+  }
+  return list;
+}
+
+std::string bitCount(long long n) {
+  return text({n, n == 1 ? " bit" : " bits"});
+}
+
 void fatalError(const std::string &message, const Finding &finding) {
   write(message, "error", finding);
   std::exit(1);
@@ -76,11 +113,11 @@ void warning(const std::string &message, const Finding &finding) {
 void reportFirstCountedError(int count) {
   if (!haveFirstCounted)
     return;
-  const std::string which = count == 1 ? std::string("the only error")
-                                       : "the first of " + std::to_string(count) + " errors";
+  const std::string which =
+      count == 1 ? std::string("the only error") : text({"the first of ", count, " errors"});
   write("", "error",
         {firstCounted.place, "build stopped", firstCounted.position,
-         which + "; the circuit runs once " + (count == 1 ? "it is" : "all are") + " fixed"});
+         text({which, "; the circuit runs once ", (count == 1 ? "it is" : "all are"), " fixed"})});
 }
 
 CircuitCall::CircuitCall(const SourcePlace &place) {
@@ -116,7 +153,7 @@ SourcePlace signalPlace(int serial) {
 std::string placeText(const SourcePlace &place) {
   if (!place.file)
     return "<unknown>:0";
-  return std::string(place.file) + ":" + std::to_string(place.line);
+  return text({place.file, ":", place.line});
 }
 
 } // namespace kirvan

@@ -67,16 +67,16 @@ bool undriven(int s, const std::vector<char> &driven) {
 }
 
 std::string componentText(int c) {
-  return "cmp = " + std::to_string(c) + " " + phaseTwo->decal[c] + " at " + phaseTwo->rcpos[c];
+  return text({"cmp = ", c, " ", phaseTwo->decal[c], " at ", phaseTwo->rcpos[c]});
 }
 
 // The location line of an undriven input: the component that reads it.
 void locateUndriven(int c, const char *pinKind, int p, int s) {
   const PhaseTwo &t = *phaseTwo;
-  warning("", {componentPlace(c), "undriven input", t.rcpos[c],
-               std::string(t.decal[c]) + " " + pinKind + " input " + std::to_string(p) + " reads " +
-                   t.signalNames[s] + " (declared at " + placeText(signalPlace(s)) +
-                   "), which no component drives"});
+  warning("",
+          {componentPlace(c), "undriven input", t.rcpos[c],
+           text({t.decal[c], " ", pinKind, " input ", p, " reads ", t.signalNames[s],
+                 " (declared at ", placeText(signalPlace(s)), "), which no component drives"})});
 }
 
 // A module's outputs are driven by the components inside it; tri-state
@@ -121,17 +121,17 @@ void warnOfMultipleDrivers() {
     if (conflicted[s] < 0)
       continue;
     const std::vector<int> &list = drivers[conflicted[s]];
-    std::string message = "Warning -- signal[" + std::to_string(s) + "] " + t.signalNames[s] +
-                          " has " + std::to_string(list.size()) + " driving outputs:";
+    std::string message = text({"Warning -- signal[", s, "] ", t.signalNames[s], " has ",
+                                list.size(), " driving outputs:"});
     for (size_t i = 0; i < list.size(); i++)
       message += (i ? ", " : " ") + componentText(list[i]);
     const int first = list[0], second = list[1];
-    warning(message, {componentPlace(second), "multiple drivers", t.rcpos[second],
-                      std::string(t.decal[second]) + " drives " + t.signalNames[s] + ", which " +
-                          t.decal[first] + " at " + t.rcpos[first] + " (" +
-                          placeText(componentPlace(first)) +
-                          ") drives already; a signal takes one driving output, or "
-                          "tri-state buffers (Tsb) only"});
+    warning(message,
+            {componentPlace(second), "multiple drivers", t.rcpos[second],
+             text({t.decal[second], " drives ", t.signalNames[s], ", which ", t.decal[first],
+                   " at ", t.rcpos[first], " (", placeText(componentPlace(first)),
+                   ") drives already; a signal takes one driving output, or "
+                   "tri-state buffers (Tsb) only"})});
   }
 }
 
@@ -152,13 +152,14 @@ void warnOfSharedKeys() {
     const int first = owner[key];
     if (first == c)
       continue;
-    const std::string keyText = std::string("'") + static_cast<char>(key) + "'";
-    warning("Warning -- key " + keyText + " is bound to " + componentText(first) + " and to " +
-                componentText(c) + "; it reaches cmp = " + std::to_string(first) + " only",
-            {componentPlace(c), "shared key", t.rcpos[c],
-             std::string(t.decal[c]) + ": key " + keyText + " already operates " + t.decal[first] +
-                 " at " + t.rcpos[first] + " (" + placeText(componentPlace(first)) +
-                 "), so this one never responds; give each switch and pulser a key of its own"});
+    const std::string keyText = text({"'", static_cast<char>(key), "'"});
+    warning(
+        text({"Warning -- key ", keyText, " is bound to ", componentText(first), " and to ",
+              componentText(c), "; it reaches cmp = ", first, " only"}),
+        {componentPlace(c), "shared key", t.rcpos[c],
+         text({t.decal[c], ": key ", keyText, " already operates ", t.decal[first], " at ",
+               t.rcpos[first], " (", placeText(componentPlace(first)),
+               "), so this one never responds; give each switch and pulser a key of its own"})});
   }
 }
 

@@ -225,13 +225,13 @@ std::string positionProblem(const char *s) {
     return "the position is empty";
   for (const char *field = s;; field += fieldLength(field) + 1) {
     const int length = fieldLength(field);
-    const std::string text(field, length);
+    const std::string fieldText(field, length);
     if (length == 0)
       return "it has an empty field";
     if (length != cellFieldLength && length != rangeFieldLength)
-      return "\"" + text + "\" is " + std::to_string(length) + " characters long";
+      return text({"\"", fieldText, "\" is ", length, " characters long"});
     if (!isWellFormedField(field, length))
-      return "\"" + text + "\" ends before it starts";
+      return text({"\"", fieldText, "\" ends before it starts"});
     if (field[length] == '\0')
       return "";
   }
@@ -327,22 +327,21 @@ void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels 
   const std::vector<int> &widening = axis.byKind[odd];
   const char *oddKind = odd ? "letters" : "digits";
   const char *usualKind = odd ? "digits" : "letters";
-  std::string message = "Warning -- schematic grid " +
-                        (grid.empty() ? std::string("at the top level") : "inside " + grid) +
-                        " mixes digits and letters as " + axisName + " labels: it spans " +
-                        std::to_string(span) + " " + axisName + "s, " + std::to_string(empty) +
-                        " of them empty; widened by";
+  std::string message = text({"Warning -- schematic grid ",
+                              (grid.empty() ? std::string("at the top level") : "inside " + grid),
+                              " mixes digits and letters as ", axisName, " labels: it spans ", span,
+                              " ", axisName, "s, ", empty, " of them empty; widened by"});
   const size_t named = std::min<size_t>(widening.size(), 5);
   for (size_t i = 0; i < named; i++)
-    message += std::string(i ? ", " : " ") + "cmp = " + std::to_string(widening[i]) + " " +
-               decals[widening[i]] + " at " + positions[widening[i]];
+    message += text({i ? ", " : " ", "cmp = ", widening[i], " ", decals[widening[i]], " at ",
+                     positions[widening[i]]});
   if (widening.size() > named)
-    message += " and " + std::to_string(widening.size() - named) + " more";
+    message += text({" and ", widening.size() - named, " more"});
   const int c = widening[0];
-  warning(message, {componentPlace(c), "mixed labels", positions[c],
-                    std::string(decals[c]) + " uses " + oddKind + " as " + axisName +
-                        " labels where the others use " + usualKind +
-                        "; a position is row then column, as in \"2b\" (row 2, column b)"});
+  warning(message,
+          {componentPlace(c), "mixed labels", positions[c],
+           text({decals[c], " uses ", oddKind, " as ", axisName, " labels where the others use ",
+                 usualKind, "; a position is row then column, as in \"2b\" (row 2, column b)"})});
 }
 
 } // namespace

@@ -286,7 +286,7 @@ void Windex::createBuffers() {
     fontAscent = font->ascent;
     fontDescent = font->descent;
     fontWidth = font->max_bounds.width;
-    XFreeFontInfo(nullptr, font, 0);
+    XFreeFontInfo(nullptr, font, 1);
   }
   allocateBuffers();
 }

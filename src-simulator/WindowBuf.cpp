@@ -29,8 +29,8 @@ const int overlayPadding = 6; // from an overlay's box to its text
 const char *const legendLines[] = {
     "Keys and mouse (F11 hides this)",
     "",
-    "a key of a switch or pulser  toggle it / fire it",
-    "F1  restart from time zero",
+    "the key of a switch        toggle it (a pulser: fire it)",
+    "F1                         restart from time zero",
     "F2  connecting lines       F3  labels",
     "F4  leads and tabs         F5  signal names",
     "F6  time line              F7  lines to multiplexers only",
@@ -40,7 +40,7 @@ const char *const legendLines[] = {
     "Control-l                  repaint",
     "Left / Up / Right          slower / full speed / faster",
     "Down                       halt or resume",
-    "click on a switch pane     toggle it, as its key does",
+    "click on a switch's pane   as its key",
     "wheel                      zoom in or out about the pointer",
     "button 1 drag              move or resize the sub-window",
     "button 2 / button 3        zoom into it / out to the whole",
@@ -58,6 +58,14 @@ const LevelSwatch levelSwatches[] = {{Ink::ZERO, "ZERO"},
                                      {Ink::XXX, "XXX"},
                                      {Ink::HIZ, "HIZ"},
                                      {Ink::UNINITIALIZED, "UNINITIALIZED"}};
+
+bool overlaps(const PixelBox &a, const PixelBox &b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const PixelBox &a, const PixelBox &b) {
+  return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
 
 int textWidth(const char *s, int fontWidth) {
   return static_cast<int>(std::strlen(s)) * fontWidth;
@@ -151,20 +159,33 @@ void Windex::present() {
   unsigned w = static_cast<unsigned>(changedX1 - x), h = static_cast<unsigned>(changedY1 - y);
   changedX0 = changedY0 = changedX1 = changedY1 = 0;
   XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
-  XRectangle box = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
-                    static_cast<unsigned short>(h)};
-  XSetClipRectangles(display, gc, 0, 0, &box, 1, Unsorted);
-  drawOverlays();
-  XSetClipMask(display, gc, None);
+  drawOverlays({x, y, static_cast<int>(w), static_cast<int>(h)});
   XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
 }
 
-void Windex::drawOverlays() {
-  outlineSubWindow();
-  if (haltShown)
+// Only the overlays that reach into the changed box are drawn, clipped to it.
+void Windex::drawOverlays(const PixelBox &changedBox) {
+  int x, y, w, h;
+  subWindowBox(x, y, w, h);
+  bool outline = w >= 0 && overlaps(changedBox, {x, y, w + 1, h + 1}) &&
+                 !inside(changedBox, {x + 1, y + 1, w - 1, h - 1});
+  statusLineBox(x, y, w, h);
+  bool status = haltShown && overlaps(changedBox, {x, y, w, h});
+  legendBox(x, y, w, h);
+  bool legend = legendFlag && overlaps(changedBox, {x, y, w, h});
+  if (!outline && !status && !legend)
+    return;
+  XRectangle clip = {static_cast<short>(changedBox.x), static_cast<short>(changedBox.y),
+                     static_cast<unsigned short>(changedBox.w),
+                     static_cast<unsigned short>(changedBox.h)};
+  XSetClipRectangles(display, gc, 0, 0, &clip, 1, Unsorted);
+  if (outline)
+    outlineSubWindow();
+  if (status)
     drawStatusLine();
-  if (legendFlag)
+  if (legend)
     drawLegend();
+  XSetClipMask(display, gc, None);
 }
 
 // The outline's pixel box, upright also for an inverted sub-window; w is -1

@@ -24,10 +24,9 @@ const char *positionOf(const SD &sd) {
 // A positive count must come with its values.
 void requireValues(int count, const void *values, const char *what, const SD &sd) {
   if (count > 0 && !values)
-    fatalError("addStandardComponent: " + std::to_string(count) + " " + what +
-                   " given without values.",
+    fatalError(text({"addStandardComponent: ", count, " ", what, " given without values."}),
                {callPlace(), "missing argument", positionOf(sd),
-                std::string("an array of ") + std::to_string(count) + " " + what});
+                text({"an array of ", count, " ", what})});
 }
 
 // A position naming no cell is reported once for the designation it came
@@ -43,11 +42,11 @@ void checkPosition(const SD &sd, const char *decal) {
     return;
   lastReported = positionOf(sd);
   lastPlace = sd.where;
-  warning(std::string("Bad schematic cell designation: ") + positionOf(sd),
+  warning(text({"Bad schematic cell designation: ", positionOf(sd)}),
           {sd.where, "bad position", positionOf(sd),
-           std::string("a position is a cell such as \"3c\" (row, column) or a range such as ") +
-               "\"2b-5b\", nested ones joined by \".\"; " + problem + " (component labelled " +
-               decal + ")"});
+           text({"a position is a cell such as \"3c\" (row, column) or a range such as ",
+                 "\"2b-5b\", nested ones joined by \".\"; ", problem, " (component labelled ",
+                 decal, ")"})});
 }
 
 // A copy of the first count values in the component list's storage, or null

@@ -21,35 +21,13 @@ namespace kirvan {
 
 namespace {
 
-struct Length {
-  const char *name;
-  int value;
-};
-
 // "<head><decal> at <position>", then " <name>.length = <n>" for every length,
 // then the tail; the location line states the rule.
 void lengthError(const char *head, const char *decal, const SD &sd,
                  std::initializer_list<Length> lengths, const std::string &rule,
                  const char *tail = "") {
-  std::string message = std::string(head) + decal + " at " + sd.graphicPosition;
-  for (const Length &l : lengths)
-    message += std::string(" ") + l.name + ".length = " + std::to_string(l.value);
-  countedError(message + tail, {callPlace(), "length error", sd.graphicPosition, rule});
-}
-
-std::string bits(long long n) {
-  return std::to_string(n) + (n == 1 ? " bit" : " bits");
-}
-
-// "got a 1, b 2" for the lengths given.
-std::string got(std::initializer_list<Length> lengths) {
-  std::string text = "got";
-  const char *separator = " ";
-  for (const Length &l : lengths) {
-    text += std::string(separator) + l.name + " " + std::to_string(l.value);
-    separator = ", ";
-  }
-  return text;
+  countedError(text({head, decal, " at ", sd.graphicPosition, lengthList(lengths), tail}),
+               {callPlace(), "length error", sd.graphicPosition, rule});
 }
 
 // width times 2^k as a count of bits, or a note when it does not fit.
@@ -86,9 +64,8 @@ void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const Source
   if (dataIn.length != 2LL * out.length)
     lengthError("I/O length error--Adder ", ownDecal(sd), sd,
                 {{"dataIn", dataIn.length}, {"out", out.length}},
-                "Adder: dataIn must be twice as long as out (out " + bits(out.length) +
-                    ", so dataIn " + std::to_string(2LL * out.length) + "; got " +
-                    std::to_string(dataIn.length) + ")");
+                text({"Adder: dataIn must be twice as long as out (out ", bitCount(out.length),
+                      ", so dataIn ", 2LL * out.length, "; got ", dataIn.length, ")"}));
   const int width = out.length;
   addStandardComponent(adder, SecondaryEvaluatePointer{nullptr}, rectIcon, nullptr, nullptr,
                        nullptr, 0, 0, "Adder", sd, dataIn, noSignals(), out, 1, &width, 0, nullptr,
@@ -99,9 +76,8 @@ void Increment(const SD &sd, const Signals &in, const Signals &out, const Source
   const CircuitCall call(where);
   if (in.length < out.length)
     lengthError("I/O length error--Increment()", "", sd, {{"in", in.length}, {"out", out.length}},
-                "Increment: in must be at least as long as out (out " + bits(out.length) +
-                    ", so in at least " + std::to_string(out.length) + "; got " +
-                    std::to_string(in.length) + ")",
+                text({"Increment: in must be at least as long as out (out ", bitCount(out.length),
+                      ", so in at least ", out.length, "; got ", in.length, ")"}),
                 " in.length should be at least out.length.");
   registerBlock(increment, "Increment", sd, in, noSignals(), out);
 }
@@ -110,7 +86,7 @@ void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePl
   const CircuitCall call(where);
   if (in.length < 2)
     lengthError("I/O length error--Counter()", "", sd, {{"in", in.length}},
-                "Counter: in must have at least 2 bits (got " + std::to_string(in.length) + ")",
+                text({"Counter: in must have at least 2 bits (got ", in.length, ")"}),
                 " should be at least 2.");
   registerBlock(counter, "Counter", sd, in, noSignals(), out);
 }
@@ -119,8 +95,8 @@ void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace 
   const CircuitCall call(where);
   if (in.length != 2 || out.length != 1)
     lengthError("I/O length error--Gate()", "", sd, {{"in", in.length}, {"out", out.length}},
-                "Gate: in must be 2 bits and out 1 (" +
-                    got({{"in", in.length}, {"out", out.length}}) + ")",
+                text({"Gate: in must be 2 bits and out 1 (",
+                      gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 2 & 1.");
   registerBlock(gate, "Gate", sd, in, noSignals(), out);
 }
@@ -129,12 +105,12 @@ void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Si
          const SourcePlace &where) {
   const CircuitCall call(where);
   if (!isWidthTimesPowerOfTwo(dataIn.length, out.length, controlIn.length))
-    lengthError("I/O length error--Mux ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}},
-                "Mux: dataIn must hold 2^controlIn words as long as out (out " + bits(out.length) +
-                    ", controlIn " + bits(controlIn.length) + ", so dataIn " +
-                    powerOfTwo(controlIn.length, out.length) + "; got " +
-                    std::to_string(dataIn.length) + ")");
+    lengthError(
+        "I/O length error--Mux ", ownDecal(sd), sd,
+        {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}},
+        text({"Mux: dataIn must hold 2^controlIn words as long as out (out ", bitCount(out.length),
+              ", controlIn ", bitCount(controlIn.length), ", so dataIn ",
+              powerOfTwo(controlIn.length, out.length), "; got ", dataIn.length, ")"}));
   registerBlock(mux, "Mux", sd, dataIn, controlIn, out);
 }
 
@@ -144,9 +120,9 @@ void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, cons
   if (!isWidthTimesPowerOfTwo(out.length, 1, dataIn.length) || controlIn.length != 1)
     lengthError("I/O length error--Decoder ", ownDecal(sd), sd,
                 {{"dataIn", dataIn.length}, {"controlIn", controlIn.length}, {"out", out.length}},
-                "Decoder: out must have 2^dataIn bits and controlIn 1 (dataIn " +
-                    bits(dataIn.length) + ", so out " + powerOfTwo(dataIn.length) + "; " +
-                    got({{"out", out.length}, {"controlIn", controlIn.length}}) + ")");
+                text({"Decoder: out must have 2^dataIn bits and controlIn 1 (dataIn ",
+                      bitCount(dataIn.length), ", so out ", powerOfTwo(dataIn.length), "; ",
+                      gotLengths({{"out", out.length}, {"controlIn", controlIn.length}}), ")"}));
   registerBlock(decoder, "Decoder", sd, dataIn, controlIn, out);
 }
 
@@ -156,9 +132,9 @@ void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Sign
   if (!isWidthTimesPowerOfTwo(dataIn.length, 1, out.length) || valid.length != 1)
     lengthError("I/O length error--Encoder ", ownDecal(sd), sd,
                 {{"dataIn", dataIn.length}, {"out", out.length}, {"valid", valid.length}},
-                "Encoder: dataIn must have 2^out bits and valid 1 (out " + bits(out.length) +
-                    ", so dataIn " + powerOfTwo(out.length) + "; " +
-                    got({{"dataIn", dataIn.length}, {"valid", valid.length}}) + ")");
+                text({"Encoder: dataIn must have 2^out bits and valid 1 (out ",
+                      bitCount(out.length), ", so dataIn ", powerOfTwo(out.length), "; ",
+                      gotLengths({{"dataIn", dataIn.length}, {"valid", valid.length}}), ")"}));
   registerBlock(encoder, "Encoder", sd, dataIn, noSignals(), (valid, out));
 }
 
@@ -166,8 +142,8 @@ void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &
   const CircuitCall call(where);
   if (in.length != 4 || out.length != 1)
     lengthError("I/O length error--Dff()", "", sd, {{"in", in.length}, {"out", out.length}},
-                "Dff: in must be 4 bits (reset, clock, data, set from bit 0) and out 1 (" +
-                    got({{"in", in.length}, {"out", out.length}}) + ")",
+                text({"Dff: in must be 4 bits (reset, clock, data, set from bit 0) and out 1 (",
+                      gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 4 & 1.");
   registerBlock(dff, "Dff", sd, in, noSignals(), out);
 }
@@ -176,9 +152,9 @@ void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace
   const CircuitCall call(where);
   if (in.length != 5 || out.length != 2)
     lengthError("I/O length error--Jkff()", "", sd, {{"in", in.length}, {"out", out.length}},
-                "Jkff: in must be 5 bits (reset, K, clock, J, set from bit 0) and out 2 "
-                "(not-Q, Q) (" +
-                    got({{"in", in.length}, {"out", out.length}}) + ")",
+                text({"Jkff: in must be 5 bits (reset, K, clock, J, set from bit 0) and out 2 "
+                      "(not-Q, Q) (",
+                      gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 5 & 2.");
   registerBlock(jkff, "Jkff", sd, in, noSignals(), out);
 }
@@ -187,17 +163,18 @@ void Register(const SD &sd, const Signal &enable, const Signal &write, const Sig
               const Signals &out, const SourcePlace &where) {
   const CircuitCall call(where);
   if (dataIn.length != out.length || write.length != 1 || enable.length != 1)
-    lengthError("I/O lengths mismatch for Register ", ownDecal(sd), sd,
-                {{"dataIn", dataIn.length},
-                 {"write", write.length},
-                 {"enable", enable.length},
-                 {"out", out.length}},
-                "Register: dataIn and out must be equally long, enable and write 1 bit each (" +
-                    got({{"dataIn", dataIn.length},
-                         {"out", out.length},
-                         {"enable", enable.length},
-                         {"write", write.length}}) +
-                    ")");
+    lengthError(
+        "I/O lengths mismatch for Register ", ownDecal(sd), sd,
+        {{"dataIn", dataIn.length},
+         {"write", write.length},
+         {"enable", enable.length},
+         {"out", out.length}},
+        text({"Register: dataIn and out must be equally long, enable and write 1 bit each (",
+              gotLengths({{"dataIn", dataIn.length},
+                          {"out", out.length},
+                          {"enable", enable.length},
+                          {"write", write.length}}),
+              ")"}));
   registerBlock(enabledRegister, "Register", sd, dataIn, (enable, write), out);
 }
 
@@ -210,25 +187,29 @@ void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set
   const bool singleBits = clear.length == 1 && set.length == 1 && enable.length == 1 &&
                           write.length == 1 && bitIn.length == 1 && bitOut.length == 1;
   if (!singleBits)
-    lengthError("Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
-                "BitAddressibleRegister: clear, set, enable, write, bitIn and bitOut must be 1 "
-                "bit each (" +
-                    got({{"clear", clear.length},
-                         {"set", set.length},
-                         {"enable", enable.length},
-                         {"write", write.length},
-                         {"bitIn", bitIn.length},
-                         {"bitOut", bitOut.length}}) +
-                    ")",
-                " clear, set, enable, write, bitIn or bitOut more than a single bit.");
+    lengthError(
+        "Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
+        text({"BitAddressibleRegister: clear, set, enable, write, bitIn and bitOut must be 1 "
+              "bit each (",
+              gotLengths({{"clear", clear.length},
+                          {"set", set.length},
+                          {"enable", enable.length},
+                          {"write", write.length},
+                          {"bitIn", bitIn.length},
+                          {"bitOut", bitOut.length}}),
+              ")"}),
+        " clear, set, enable, write, bitIn or bitOut more than a single bit.");
   if (readAddress.length != writeAddress.length ||
       !isWidthTimesPowerOfTwo(registerOut.length, 1, readAddress.length))
     lengthError(
         "Signal length error for AddressibleRegister ", ownDecal(sd), sd, {},
-        "BitAddressibleRegister: readAddress and writeAddress must be equally long and "
-        "registerOut 2^readAddress bits (readAddress " +
-            bits(readAddress.length) + ", so registerOut " + powerOfTwo(readAddress.length) + "; " +
-            got({{"writeAddress", writeAddress.length}, {"registerOut", registerOut.length}}) + ")",
+        text({"BitAddressibleRegister: readAddress and writeAddress must be equally long and "
+              "registerOut 2^readAddress bits (readAddress ",
+              bitCount(readAddress.length), ", so registerOut ", powerOfTwo(readAddress.length),
+              "; ",
+              gotLengths(
+                  {{"writeAddress", writeAddress.length}, {"registerOut", registerOut.length}}),
+              ")"}),
         " Read/Write Address or Output lengths do not agree.");
   registerBlock(bitAddressibleRegister, "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
                 (clear, set, enable, write), (bitOut, registerOut));
@@ -237,24 +218,25 @@ void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set
 void Stderr(const SD &sd, const Signals &in, const SourcePlace &where) {
   const CircuitCall call(where);
   if (in.length != 10)
-    lengthError("I/O length error--Stderr()", "", sd, {{"in", in.length}},
-                "Stderr: in must be 10 bits, a character code in 0 to 7, strobe 8, enable 9 (got " +
-                    std::to_string(in.length) + ")",
-                " should be 10.");
+    lengthError(
+        "I/O length error--Stderr()", "", sd, {{"in", in.length}},
+        text({"Stderr: in must be 10 bits, a character code in 0 to 7, strobe 8, enable 9 (got ",
+              in.length, ")"}),
+        " should be 10.");
   registerBlock(_stderr, "Stderr", sd, in, noSignals(), noSignals());
 }
 
 void IntOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
   const CircuitCall call(where);
   if (control.length != 2)
-    lengthError("I/O length error--IntOut()", "", sd, {{"control", control.length}},
-                "IntOut: control must be 2 bits, strobe and enable (got " +
-                    std::to_string(control.length) + ")",
-                " should be 2.");
+    lengthError(
+        "I/O length error--IntOut()", "", sd, {{"control", control.length}},
+        text({"IntOut: control must be 2 bits, strobe and enable (got ", control.length, ")"}),
+        " should be 2.");
   // Wider words have no unsigned value to print.
   if (data.length > 64)
     lengthError("I/O length error--IntOut()", "", sd, {{"data", data.length}},
-                "IntOut: data may have at most 64 bits (got " + std::to_string(data.length) + ")",
+                text({"IntOut: data may have at most 64 bits (got ", data.length, ")"}),
                 " should be at most 64.");
   registerBlock(intOut, "IntOut", sd, data, control, noSignals());
 }
@@ -262,10 +244,10 @@ void IntOut(const SD &sd, const Signals &control, const Signals &data, const Sou
 void HexOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
   const CircuitCall call(where);
   if (control.length != 2)
-    lengthError("I/O length error--HexOut()", "", sd, {{"control", control.length}},
-                "HexOut: control must be 2 bits, strobe and enable (got " +
-                    std::to_string(control.length) + ")",
-                " should be 2.");
+    lengthError(
+        "I/O length error--HexOut()", "", sd, {{"control", control.length}},
+        text({"HexOut: control must be 2 bits, strobe and enable (got ", control.length, ")"}),
+        " should be 2.");
   registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
 }
 

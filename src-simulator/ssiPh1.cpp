@@ -24,20 +24,12 @@ namespace kirvan {
 
 namespace {
 
-struct Length {
-  const char *name;
-  int value;
-};
-
 // "ERROR -- <what> at <position><gap>length error: " then " <name>.length = <n>"
 // for every length.
 std::string lengthMessage(const char *what, const SD &sd, const char *gap,
                           std::initializer_list<Length> lengths) {
-  std::string message =
-      std::string("ERROR -- ") + what + " at " + sd.graphicPosition + gap + "length error: ";
-  for (const Length &l : lengths)
-    message += std::string(" ") + l.name + ".length = " + std::to_string(l.value);
-  return message;
+  return text(
+      {"ERROR -- ", what, " at ", sd.graphicPosition, gap, "length error: ", lengthList(lengths)});
 }
 
 // The location line's part: the component kind, then the rule it broke.
@@ -56,20 +48,6 @@ void countLengthError(const char *what, const SD &sd, std::initializer_list<Leng
   countedError(lengthMessage(what, sd, " ", lengths), lengthFinding(sd, rule));
 }
 
-std::string bits(int n) {
-  return std::to_string(n) + (n == 1 ? " bit" : " bits");
-}
-
-std::string got(std::initializer_list<Length> lengths) {
-  std::string text = "got";
-  const char *separator = " ";
-  for (const Length &l : lengths) {
-    text += std::string(separator) + l.name + " " + std::to_string(l.value);
-    separator = ", ";
-  }
-  return text;
-}
-
 Signal noSignals() {
   return Signal(0, "UnNamed");
 }
@@ -86,7 +64,7 @@ void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, 
                       const Signal &in, const Signal &out) {
   if (out.length != 1)
     stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}},
-                      std::string(kind) + ": out must be 1 bit (got " + bits(out.length) + ")");
+                      text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
   addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
 }
 
@@ -97,7 +75,7 @@ void addComplementingGate(const char *kind, void (*evaluate)(int), const int *ic
     stopOnLengthError(
         kind, sd,
         {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}},
-        std::string(kind) + ": out must be 1 bit (got " + bits(out.length) + ")");
+        text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
   addStandardComponent(evaluate, icon, kind, sd, inComplement, inTrue, out);
 }
 
@@ -108,19 +86,17 @@ void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, co
     addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
     return;
   }
-  const std::string vectorKind =
-      std::string(kind) + " (vector) with inputs not divisible over outputs";
-  const std::string emptyKind = std::string(kind) + " with out.length == 0";
+  const std::string vectorKind = text({kind, " (vector) with inputs not divisible over outputs"});
+  const std::string emptyKind = text({kind, " with out.length == 0"});
   if (out.length < 1)
     stopOnLengthError(emptyKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
-                      std::string(kind) + ": out must have at least 1 bit (got 0)", "  ");
+                      text({kind, ": out must have at least 1 bit (got 0)"}), "  ");
   // An input shorter than the output leaves slices without bits.
   if (in.length % out.length != 0 || in.length < out.length)
     stopOnLengthError(vectorKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
-                      std::string(kind) + ": in must be a whole multiple of out, one slice per " +
-                          "out bit (out " + bits(out.length) + ", so in " +
-                          std::to_string(out.length) + ", " + std::to_string(2 * out.length) +
-                          ", ...; got " + std::to_string(in.length) + ")");
+                      text({kind, ": in must be a whole multiple of out, one slice per ",
+                            "out bit (out ", bitCount(out.length), ", so in ", out.length, ", ",
+                            2 * out.length, ", ...; got ", in.length, ")"}));
   const int n = in.length / out.length;
   for (int i = out.length - 1; i >= 0; i--)
     addSlicedGates(kind, evaluate, icon, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
@@ -135,13 +111,13 @@ void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, co
   const bool in2Spread = !sameLength && in2.length == 1;
   const int pairedLength = in1Spread ? in2.length : in1.length;
   if (!(sameLength || in1Spread || in2Spread) || pairedLength != out.length) {
-    const std::string what = std::string(kind) + " (vector) component";
+    const std::string what = text({kind, " (vector) component"});
     stopOnLengthError(
         what.c_str(), sd, {{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}},
-        std::string(kind) +
-            ": in1 and in2 must be equally long, or one of them 1 bit, and out as "
-            "long as the longer (" +
-            got({{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}}) + ")");
+        text({kind,
+              ": in1 and in2 must be equally long, or one of them 1 bit, and out as "
+              "long as the longer (",
+              gotLengths({{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}}), ")"}));
   }
   for (int i = out.length - 1; i >= 0; i--) {
     const Signal a = in1Spread ? in1 : in1[i];
@@ -171,8 +147,8 @@ bool drivesFromInit(const char *kind, const SD &sd, const Signal &out, const Sig
   if (out.length >= 1 && init.length >= 1)
     return true;
   countLengthError(kind, sd, {{"out", out.length}, {"init", init.length}},
-                   std::string(kind) + ": out and init must have at least 1 bit each (" +
-                       got({{"out", out.length}, {"init", init.length}}) + ")");
+                   text({kind, ": out and init must have at least 1 bit each (",
+                         gotLengths({{"out", out.length}, {"init", init.length}}), ")"}));
   return false;
 }
 
@@ -201,8 +177,9 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
     stopOnLengthError(
         "Tsb (Tri-state-buffer)", sd,
         {{"control", control.length}, {"in", in.length}, {"out", out.length}},
-        "Tsb: in, control and out must be 1 bit each (" +
-            got({{"in", in.length}, {"control", control.length}, {"out", out.length}}) + ")");
+        text({"Tsb: in, control and out must be 1 bit each (",
+              gotLengths({{"in", in.length}, {"control", control.length}, {"out", out.length}}),
+              ")"}));
   addStandardComponent(tsb, noSecondaryEvaluate, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
                        sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
 }
@@ -232,8 +209,8 @@ void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
   const CircuitCall call(where);
   if (in.length < 2 || out.length != 1)
     stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}},
-                      "MultiLevelCompare: in must have at least 2 bits and out 1 (" +
-                          got({{"in", in.length}, {"out", out.length}}) + ")");
+                      text({"MultiLevelCompare: in must have at least 2 bits and out 1 (",
+                            gotLengths({{"in", in.length}, {"out", out.length}}), ")"}));
   addStandardComponent(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
 }
 
@@ -291,8 +268,8 @@ void Not(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &
   }
   if (out.length <= 1 || in.length != out.length)
     stopOnLengthError("Not (vector)", sd, {{"in", in.length}, {"out", out.length}},
-                      "Not: in and out must be equally long, one inverter per bit (" +
-                          got({{"in", in.length}, {"out", out.length}}) + ")");
+                      text({"Not: in and out must be equally long, one inverter per bit (",
+                            gotLengths({{"in", in.length}, {"out", out.length}}), ")"}));
   for (int i = out.length - 1; i >= 0; i--)
     Not(sd, in[i], out[i]);
 }
@@ -301,12 +278,12 @@ void Probe(const SD &sd, const Signals &in, const std::string &label, const int 
            const int *partitionSize, const SourcePlace &where) {
   const CircuitCall call(where);
   if (numberOfPartitions > 0 && !partitionSize) {
-    fatalError(std::string("ERROR--Partitioned Probe at ") + sd.graphicPosition +
-                   " with no partitionSize list, in.length = " + std::to_string(in.length) +
-                   " -- can't continue.",
-               {callPlace(), "missing argument", sd.graphicPosition,
-                "Probe: numberOfPartitions " + std::to_string(numberOfPartitions) +
-                    " needs a partitionSize list of as many sizes"});
+    fatalError(
+        text({"ERROR--Partitioned Probe at ", sd.graphicPosition,
+              " with no partitionSize list, in.length = ", in.length, " -- can't continue."}),
+        {callPlace(), "missing argument", sd.graphicPosition,
+         text({"Probe: numberOfPartitions ", numberOfPartitions,
+               " needs a partitionSize list of as many sizes"})});
   }
   int partition = 0;
   int inPartition = 0;
@@ -330,8 +307,8 @@ void ProbeH(const SD &sd, const Signals &in, const std::string &label, const Sou
   const CircuitCall call(where);
   if (in.length > probeHColumns) {
     countLengthError("ProbeH", sd, {{"in", in.length}},
-                     "ProbeH: in may have at most " + bits(probeHColumns) +
-                         ", one column each (got " + std::to_string(in.length) + ")");
+                     text({"ProbeH: in may have at most ", bitCount(probeHColumns),
+                           ", one column each (got ", in.length, ")"}));
     return;
   }
   SD column(sd, "1z");
@@ -339,7 +316,7 @@ void ProbeH(const SD &sd, const Signals &in, const std::string &label, const Sou
   char &columnLabel = column.graphicPosition[strlen(column.graphicPosition) - 1];
   const bool numbered = !label.empty() && in.length > 1;
   for (int bit = 0; bit < in.length; bit++) {
-    const std::string bitLabel = numbered ? label + "[" + std::to_string(bit) + "]" : label;
+    const std::string bitLabel = numbered ? text({label, "[", bit, "]"}) : label;
     Probe(column, in[bit], bitLabel);
     columnLabel = nextProbeHColumn(columnLabel);
   }
@@ -375,7 +352,7 @@ void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &
   }
   // One decal for every bit; it shows keyChar itself, not the key of the bit.
   const std::string decal =
-      std::string(1, keyChar) + ":" + (label.empty() ? std::string(nameOf(out[0])) : label);
+      text({std::string(1, keyChar), ":", (label.empty() ? std::string(nameOf(out[0])) : label)});
   for (int bit = out.length - 1; bit >= 0; bit--) {
     const char key = static_cast<char>(keyChar + (out.length - 1 - bit));
     phaseOne->switchList.add(out.serialNumber[bit], key);

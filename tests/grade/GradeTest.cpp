@@ -77,6 +77,7 @@ TEST(ReadRowVerdicts, ReadsEachRowAndTheSummary) {
   std::vector<RowResult> cut(1);
   EXPECT_FALSE(readRowVerdicts("vector 1: passed\n1 passed, 0 fail", cut));
   EXPECT_TRUE(cut[0].passed);
+  EXPECT_TRUE(readRowVerdicts("1 passed, 0 failed; the dump is incomplete\n", cut));
 }
 
 // One suite file: a row before any test line (1 point), test "carry" with

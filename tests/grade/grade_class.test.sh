@@ -128,6 +128,25 @@ printf '%s\n' "fork_bomb: timed out after 3 s at simulation time 0" \
 diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: the verdicts"
 [ "$(leftover_processes)" = 0 ] || fail "without namespaces: processes are left"
 
+# As an ordinary user (when the test runs as root): one user for every slot,
+# the sandbox made by that user, the limits still holding.
+if [ "$(id -u)" = 0 ]; then
+  user=2000200000
+  mkdir -p "$tmp/ordinary"
+  chown "$user:$user" "$tmp/ordinary"
+  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 3 \
+    "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+  status=$?
+  [ "$status" = 0 ] || fail "as an ordinary user: status $status, expected 0"
+  [ ! -s "$tmp/errors" ] || { fail "as an ordinary user: standard error:"; cat "$tmp/errors"; }
+  printf '%s\n' "fork_bomb: timed out after 3 s at simulation time 0" \
+    "memory_hog: ran out of memory" "wrong_row: passed 5 of 6 vectors (score 9/12)" \
+    >"$tmp/ordinary.expected"
+  diff -u "$tmp/ordinary.expected" "$tmp/verdicts" || fail "as an ordinary user: the verdicts"
+  [ "$(ps -e -o uid= | awk -v u="$user" '$1 == u' | wc -l)" = 0 ] ||
+    fail "as an ordinary user: processes are left"
+fi
+
 # Installed: the grader runs from the prefix, with the library installed there.
 if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
   "$tmp/prefix/bin/kirvan-grade" -o "$tmp/installed" "${limits[@]}" suite samples/correct \

@@ -29,10 +29,11 @@ expect_equal "off-screen window: standard error" "$(cat "$harness_tmp/err")" "Th
 There are 16 signals."
 
 # No progress: the window stays, halted, with the message; F10 then ends the
-# run with status 1.
+# run with status 1. With the window polled every second pass the million
+# passes take half a minute or more.
 start_circuit "$build/tests/e2e_robust_zero_delay" || exit 1
 message="no progress: time 10 has not advanced for 1000000 passes; changing: c[0]"
-for tries in $(seq 300); do
+for tries in $(seq 1500); do
   grep -qxF "$message" "$err" && break
   sleep 0.1
 done

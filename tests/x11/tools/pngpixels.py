@@ -2,8 +2,12 @@
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Reads pixels of a PNG file (8 bits a channel, RGB or RGBA, not interlaced)
 # for the display tests: prints rrggbb for every point, one per line, or
-# "outside" for a point outside the picture; "size" prints width and height.
-#   pngpixels.py <file> size | x y [x y ...]
+# "outside" for a point outside the picture; "size" prints width and height;
+# "differ" compares with a second picture of the same size and prints how
+# many pixels differ, and how many of those show a signal level's colour in
+# either picture (where text is drawn by different fonts, only black, white
+# and greys differ).
+#   pngpixels.py <file> size | differ <other file> | x y [x y ...]
 import struct
 import sys
 import zlib
@@ -49,10 +53,32 @@ def read(path):
     return width, height, bpp, rows
 
 
+LEVEL_COLOURS = {"008000", "f0fff0", "ff8c00", "ffebcd"}
+
+
+def differ(one, other):
+    (width, height, bpp, rows), (w2, h2, bpp2, rows2) = one, other
+    if (width, height) != (w2, h2):
+        sys.exit("pictures of different sizes")
+    different = coloured = 0
+    for y in range(height):
+        a, b = rows[y], rows2[y]
+        for x in range(width):
+            pa, pb = a[x * bpp:x * bpp + 3].hex(), b[x * bpp2:x * bpp2 + 3].hex()
+            if pa != pb:
+                different += 1
+                coloured += pa in LEVEL_COLOURS or pb in LEVEL_COLOURS
+    print(different, coloured)
+
+
 def main():
-    width, height, bpp, rows = read(sys.argv[1])
+    picture = read(sys.argv[1])
+    width, height, bpp, rows = picture
     if sys.argv[2:] == ["size"]:
         print(width, height)
+        return
+    if len(sys.argv) == 4 and sys.argv[2] == "differ":
+        differ(picture, read(sys.argv[3]))
         return
     points = list(map(int, sys.argv[2:]))
     for x, y in zip(points[0::2], points[1::2]):
