@@ -95,7 +95,7 @@ public:
   void buttonPoint(int x, int y);
 
   // The screen side of double buffering.
-  void present();                           // brings every change to the window
+  void present(); // brings every change to the window, at most 60 times a second
   void changed(int x, int y, int w, int h); // a pixel box of the picture or an overlay changed
   void toggleLegend();
   void showHandCursor(bool hand); // over a pane that a click toggles, or the arrow
@@ -110,7 +110,10 @@ private:
   GC inkContexts[7] = {}; // per Ink: gc, the background, the five signal colours
   GC backgroundContext = nullptr, copyContext = nullptr, boldContext = nullptr;
   unsigned long inkPixels[7] = {};
-  int changedX0 = 0, changedY0 = 0, changedX1 = 0, changedY1 = 0; // empty when equal
+  // The pixel boxes changed since the last present: x0, y0, x1, y1 (exclusive).
+  int changedBoxes[8][4] = {};
+  int numberOfChangedBoxes = 0;
+  long long lastPresent = 0; // nanoseconds of a monotonic clock
   int haltShown = 0;
   int savedPixels[2] = {};
   Atom deleteWindowAtom = 0;
@@ -122,6 +125,7 @@ private:
   void acceptWindowManagerClose();
   bool closeRequested();
   void handleExpose();
+  void presentNow();
   void drawOverlays(const PixelBox &changedBox);
   void outlineSubWindow();
   void drawStatusLine();

@@ -3,8 +3,11 @@
 // writing and counting of findings.
 #include "Diagnostics.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <unordered_map>
 #include <vector>
 
 #include "Ph1.h"
@@ -15,16 +18,58 @@ namespace {
 
 constexpr SourcePlace unknownPlace(nullptr, 0);
 
+// Places are kept as runs: a run gives the place of every index from its
+// first up to the next run's first. The distinct places are kept once, so a
+// netlist built in loops costs a few bytes per run, not a place per index.
+struct PlaceRun {
+  int first;
+  int place; // index into the distinct places
+};
+
+struct PlaceRuns {
+  std::vector<PlaceRun> runs;
+  int end = 0; // one past the last index recorded
+};
+
 // Zero and One are declared before main, perhaps before this unit's own
 // globals are made: the tables come into being at their first use.
-std::vector<SourcePlace> &componentPlaces() {
+std::vector<SourcePlace> &distinctPlaces() {
   static std::vector<SourcePlace> places;
   return places;
 }
 
-std::vector<SourcePlace> &signalPlaces() {
-  static std::vector<SourcePlace> places;
-  return places;
+PlaceRuns &componentPlaces() {
+  static PlaceRuns runs;
+  return runs;
+}
+
+PlaceRuns &signalPlaces() {
+  static PlaceRuns runs;
+  return runs;
+}
+
+bool samePlace(const SourcePlace &a, const SourcePlace &b) {
+  return a.line == b.line && a.file == b.file;
+}
+
+struct PlaceHash {
+  size_t operator()(const SourcePlace &place) const {
+    return std::hash<const void *>()(place.file) ^ (static_cast<size_t>(place.line) * 0x9e3779b9u);
+  }
+};
+
+struct PlaceEqual {
+  bool operator()(const SourcePlace &a, const SourcePlace &b) const { return samePlace(a, b); }
+};
+
+// The number of place among the distinct places, entered when new.
+int placeNumber(const SourcePlace &place) {
+  static std::unordered_map<SourcePlace, int, PlaceHash, PlaceEqual> numbers;
+  std::vector<SourcePlace> &places = distinctPlaces();
+  const auto found = numbers.emplace(place, static_cast<int>(places.size()));
+  if (found.second)
+    places.push_back(place);
+  return found.first->second;
 }
 
 int callDepth = 0;
@@ -33,17 +78,26 @@ SourcePlace outermostCall = unknownPlace;
 bool haveFirstCounted = false;
 Finding firstCounted{unknownPlace, "", "", ""};
 
-void record(std::vector<SourcePlace> &places, int first, int count, const SourcePlace &place) {
+// A netlist built anew (as tests do) numbers from 0 again: its runs replace
+// those from the same index on.
+void record(PlaceRuns &places, int first, int count, const SourcePlace &place) {
   if (first < 0 || count <= 0)
     return;
-  if (places.size() < static_cast<size_t>(first) + count)
-    places.resize(static_cast<size_t>(first) + count, unknownPlace);
-  for (int i = 0; i < count; i++)
-    places[first + i] = place;
+  std::vector<PlaceRun> &runs = places.runs;
+  while (!runs.empty() && runs.back().first >= first)
+    runs.pop_back();
+  if (first > places.end || runs.empty() || !samePlace(distinctPlaces()[runs.back().place], place))
+    runs.push_back({first, placeNumber(place)});
+  places.end = first + count;
 }
 
-SourcePlace lookUp(const std::vector<SourcePlace> &places, int i) {
-  return i >= 0 && static_cast<size_t>(i) < places.size() ? places[i] : unknownPlace;
+SourcePlace lookUp(const PlaceRuns &places, int i) {
+  if (i < 0 || i >= places.end || places.runs.empty() || i < places.runs.front().first)
+    return unknownPlace;
+  const auto after =
+      std::upper_bound(places.runs.begin(), places.runs.end(), i,
+                       [](int index, const PlaceRun &run) { return index < run.first; });
+  return distinctPlaces()[(after - 1)->place];
 }
 
 void write(const std::string &message, const char *severity, const Finding &finding) {

@@ -89,49 +89,61 @@ DriverKind driverKind(int c) {
   return phaseTwo->logicEvaluate[c] ? DriverKind::triState : DriverKind::module;
 }
 
+// Per signal, in one byte: the plain driving outputs seen (up to two), and
+// whether a tri-state buffer drives it as well.
+const unsigned char plainDrivers = 3, triStateDriver = 4;
+
+bool conflicts(unsigned char seen) {
+  const int plain = seen & plainDrivers;
+  return plain > 1 || (plain == 1 && (seen & triStateDriver));
+}
+
 // A signal with two driving outputs, or one beside tri-state buffers, gets
 // one warning, located at the second driver.
 void warnOfMultipleDrivers() {
   const PhaseTwo &t = *phaseTwo;
   const int signals = t.numberOfSignals > 0 ? t.numberOfSignals : 0;
-  std::vector<int> plain(signals, 0), triState(signals, 0);
+  std::vector<unsigned char> seen(signals, 0);
+  bool anyConflict = false;
   for (int c = 0; c < t.numberOfComponents; c++) {
     const DriverKind kind = driverKind(c);
-    for (int p = 0; p < t.numberOfOutputs[c]; p++)
-      if (kind == DriverKind::plain)
-        plain[t.outputs[c][p]]++;
-      else if (kind == DriverKind::triState)
-        triState[t.outputs[c][p]]++;
-  }
-  std::vector<std::vector<int>> drivers;
-  std::vector<int> conflicted(signals, -1); // index into drivers
-  for (int s = 0; s < signals; s++)
-    if (plain[s] > 1 || (plain[s] == 1 && triState[s] > 0)) {
-      conflicted[s] = static_cast<int>(drivers.size());
-      drivers.emplace_back();
+    for (int p = 0; p < t.numberOfOutputs[c] && kind != DriverKind::module; p++) {
+      unsigned char &s = seen[t.outputs[c][p]];
+      if (kind == DriverKind::triState)
+        s |= triStateDriver;
+      else if ((s & plainDrivers) < 2)
+        s++;
+      anyConflict = anyConflict || conflicts(s);
     }
-  if (drivers.empty())
+  }
+  if (!anyConflict)
     return;
+  // The drivers of the signals in conflict, by signal, each in index order.
+  std::vector<std::pair<int, int>> drivers; // signal, component
   for (int c = 0; c < t.numberOfComponents; c++)
     if (driverKind(c) != DriverKind::module)
       for (int p = 0; p < t.numberOfOutputs[c]; p++)
-        if (conflicted[t.outputs[c][p]] >= 0)
-          drivers[conflicted[t.outputs[c][p]]].push_back(c);
-  for (int s = 0; s < signals; s++) {
-    if (conflicted[s] < 0)
-      continue;
-    const std::vector<int> &list = drivers[conflicted[s]];
+        if (conflicts(seen[t.outputs[c][p]]))
+          drivers.push_back({t.outputs[c][p], c});
+  std::stable_sort(drivers.begin(), drivers.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (size_t i = 0; i < drivers.size();) {
+    const int s = drivers[i].first;
+    size_t end = i;
+    while (end < drivers.size() && drivers[end].first == s)
+      end++;
     std::string message = text({"Warning -- signal[", s, "] ", t.signalNames[s], " has ",
-                                list.size(), " driving outputs:"});
-    for (size_t i = 0; i < list.size(); i++)
-      message += (i ? ", " : " ") + componentText(list[i]);
-    const int first = list[0], second = list[1];
+                                static_cast<unsigned long>(end - i), " driving outputs:"});
+    for (size_t k = i; k < end; k++)
+      message += text({k > i ? ", " : " ", componentText(drivers[k].second)});
+    const int first = drivers[i].second, second = drivers[i + 1].second;
     warning(message,
             {componentPlace(second), "multiple drivers", t.rcpos[second],
              text({t.decal[second], " drives ", t.signalNames[s], ", which ", t.decal[first],
                    " at ", t.rcpos[first], " (", placeText(componentPlace(first)),
                    ") drives already; a signal takes one driving output, or "
                    "tri-state buffers (Tsb) only"})});
+    i = end;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "Canvas.h"
 #include "Clip.h"
@@ -58,6 +59,25 @@ const LevelSwatch levelSwatches[] = {{Ink::ZERO, "ZERO"},
                                      {Ink::XXX, "XXX"},
                                      {Ink::HIZ, "HIZ"},
                                      {Ink::UNINITIALIZED, "UNINITIALIZED"}};
+
+const int mostChangedBoxes = 8;
+const long long frameNanoseconds = 16000000;
+
+long long monotonicNanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// Boxes as x0, y0, x1, y1.
+long long boxArea(const int *b) {
+  return static_cast<long long>(b[2] - b[0]) * (b[3] - b[1]);
+}
+
+long long unitedArea(const int *a, const int *b) {
+  return static_cast<long long>(std::max(a[2], b[2]) - std::min(a[0], b[0])) *
+         (std::max(a[3], b[3]) - std::min(a[1], b[1]));
+}
 
 bool overlaps(const PixelBox &a, const PixelBox &b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -123,44 +143,68 @@ void Windex::drawOn(Canvas *other, int width, int height) {
   yPixels = savedPixels[1];
 }
 
-// Only the window's own picture and overlays are brought to the screen.
+// Only the window's own picture and overlays are brought to the screen. A
+// box that meets a noted one joins it; otherwise it is noted apart, and when
+// the list is full it joins the box it enlarges least.
 void Windex::changed(int x, int y, int w, int h) {
   if (!display || canvas != windowCanvas || w <= 0 || h <= 0)
     return;
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + w, xPixels), y1 = std::min(y + h, yPixels);
-  if (x1 <= x0 || y1 <= y0)
+  int box[4] = {std::max(x, 0), std::max(y, 0), std::min(x + w, xPixels), std::min(y + h, yPixels)};
+  if (box[2] <= box[0] || box[3] <= box[1])
     return;
-  if (changedX1 <= changedX0 || changedY1 <= changedY0) {
-    changedX0 = x0;
-    changedY0 = y0;
-    changedX1 = x1;
-    changedY1 = y1;
+  int target = -1;
+  long long leastGrowth = 0;
+  for (int i = 0; i < numberOfChangedBoxes; ++i) {
+    const int *b = changedBoxes[i];
+    if (box[0] <= b[2] && b[0] <= box[2] && box[1] <= b[3] && b[1] <= box[3]) {
+      target = i;
+      break;
+    }
+    long long growth = unitedArea(b, box) - boxArea(b);
+    if (numberOfChangedBoxes == mostChangedBoxes && (target < 0 || growth < leastGrowth)) {
+      target = i;
+      leastGrowth = growth;
+    }
+  }
+  if (target < 0) {
+    std::copy(box, box + 4, changedBoxes[numberOfChangedBoxes++]);
     return;
   }
-  changedX0 = std::min(changedX0, x0);
-  changedY0 = std::min(changedY0, y0);
-  changedX1 = std::max(changedX1, x1);
-  changedY1 = std::max(changedY1, y1);
+  int *b = changedBoxes[target];
+  b[0] = std::min(b[0], box[0]);
+  b[1] = std::min(b[1], box[1]);
+  b[2] = std::max(b[2], box[2]);
+  b[3] = std::max(b[3], box[3]);
 }
 
+// The screen is brought up to date at most once a frame: a circuit that
+// changes its panes on every pass is drawn at the rate the eye sees.
 void Windex::present() {
   if (!display || !picture || canvas != windowCanvas)
     return;
+  long long now = monotonicNanoseconds();
+  if (now - lastPresent < frameNanoseconds)
+    return;
+  lastPresent = now;
+  presentNow();
+}
+
+void Windex::presentNow() {
   if (haltShown != haltFlag) {
     haltShown = haltFlag;
     int x, y, w, h;
     statusLineBox(x, y, w, h);
     changed(x, y, w, h);
   }
-  if (changedX1 <= changedX0 || changedY1 <= changedY0)
-    return;
-  int x = changedX0, y = changedY0;
-  unsigned w = static_cast<unsigned>(changedX1 - x), h = static_cast<unsigned>(changedY1 - y);
-  changedX0 = changedY0 = changedX1 = changedY1 = 0;
-  XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
-  drawOverlays({x, y, static_cast<int>(w), static_cast<int>(h)});
-  XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
+  for (int i = 0; i < numberOfChangedBoxes; ++i) {
+    const int *b = changedBoxes[i];
+    int x = b[0], y = b[1];
+    unsigned w = static_cast<unsigned>(b[2] - x), h = static_cast<unsigned>(b[3] - y);
+    XCopyArea(display, picture, frame, copyContext, x, y, w, h, x, y);
+    drawOverlays({x, y, static_cast<int>(w), static_cast<int>(h)});
+    XCopyArea(display, frame, window, copyContext, x, y, w, h, x, y);
+  }
+  numberOfChangedBoxes = 0;
 }
 
 // Only the overlays that reach into the changed box are drawn, clipped to it.

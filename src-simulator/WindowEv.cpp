@@ -202,7 +202,7 @@ void Windex::handleExpose() {
     allocateBuffers();
     repaint();
   }
-  present();
+  presentNow();
   for (int i = 0; i < numClips; ++i)
     XCopyArea(display, frame, window, copyContext, clips[i].x, clips[i].y, clips[i].width,
               clips[i].height, clips[i].x, clips[i].y);

@@ -71,4 +71,7 @@ expect 9 1 \
 expect 10 0 \
   "Warning -- key 'p' is bound to cmp = 0 p:a at 1a and to cmp = 1 p at 2a; it reaches cmp = 0 only" \
   "$src:56: warning: shared key at 2a: p: key 'p' already operates p:a at 1a ($src:55), so this one never responds; give each switch and pulser a key of its own"
+expect 11 0 \
+  "Warning -- signal[4] y[0] has 2 driving outputs: cmp = 2 Tsb at 1b, cmp = 3 Not at 2b" \
+  "$src:63: warning: multiple drivers at 2b: Not drives y[0], which Tsb at 1b ($src:62) drives already; a signal takes one driving output, or tri-state buffers (Tsb) only"
 exit $fail

@@ -2,9 +2,9 @@
 // Small netlists for unit tests, built through the real registration path.
 #include "TestNetlist.h"
 
+#include <cctype>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 #include "Ph1.h"
@@ -98,12 +98,29 @@ void OwnCollectionTest::TearDown() {
   phaseOne = programNetlist;
 }
 
+namespace {
+
+// "<file>:<line>: error: " or "<file>:<line>: warning: " at the start.
+bool isLocationLine(const std::string &line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos || colon == 0 || line.find(' ') < colon)
+    return false;
+  size_t end = colon + 1;
+  while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+    end++;
+  if (end == colon + 1)
+    return false;
+  const std::string rest = line.substr(end);
+  return rest.rfind(": error: ", 0) == 0 || rest.rfind(": warning: ", 0) == 0;
+}
+
+} // namespace
+
 std::string withoutLocationLines(const std::string &text) {
-  static const std::regex location("^[^ :]+:[0-9]+: (error|warning): .*$");
   std::istringstream lines(text);
   std::string kept;
   for (std::string line; std::getline(lines, line);)
-    if (!std::regex_match(line, location))
+    if (!isLocationLine(line))
       kept += line + "\n";
   return kept;
 }

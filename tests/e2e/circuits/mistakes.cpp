@@ -56,5 +56,11 @@ void simnet() {
     Pulser(SD("2a"), b, 'p', 20);
     Or(SD("1b"), a, b, y);
     break;
+  case 11: // a gate on a tri-state bus
+    Switch(SD("1a"), a, 'a');
+    Switch(SD("2a"), b, 'b');
+    Tsb(SD("1b"), a, b, y);
+    Not(SD("2b"), a, y);
+    break;
   }
 }
