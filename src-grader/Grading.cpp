@@ -18,7 +18,6 @@
 #include <fstream>
 #include <ftw.h>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,9 +143,18 @@ std::string compileTimeoutVerdict(int seconds) {
   return "does not build: the compiler ran longer than " + std::to_string(seconds) + " s";
 }
 
+// When the sandbox itself failed (it could not fork, say), that is the
+// verdict, not the student's: its first line says why.
+std::string sandboxVerdict(const std::string &messages) {
+  const std::string first = messages.substr(0, messages.find('\n'));
+  return "the sandbox could not start: " + (first.empty() ? std::string("no message") : first);
+}
+
 std::string buildVerdict(const Outcome &outcome, const std::string &messages, int seconds) {
   if (outcome.timedOut)
     return compileTimeoutVerdict(seconds);
+  if (!outcome.started)
+    return sandboxVerdict(messages);
   const std::string error = firstCompilerError(messages);
   if (!error.empty())
     return "does not build: " + error;
@@ -198,8 +206,10 @@ bool reachedOutputLimit(const std::vector<std::string> &places,
 }
 
 // The verdict of a run that did not go through its rows, or "" when it did.
-std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bool summary,
-                       bool outputLimit, int timeout) {
+std::string runVerdict(const Outcome &outcome, const std::string &errors,
+                       const std::string &errorsTail, bool summary, bool outputLimit, int timeout) {
+  if (!outcome.started && !outcome.timedOut)
+    return sandboxVerdict(errors);
   if (outputLimit || (!outcome.exited && outcome.status == SIGXFSZ))
     return "exceeded the output limit";
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
@@ -213,6 +223,38 @@ std::string runVerdict(const Outcome &outcome, const std::string &errorsTail, bo
   if ((outcome.status == 0 || outcome.status == 1) && summary)
     return "";
   return "exit status " + std::to_string(outcome.status);
+}
+
+// Moves `at` past the digits there; false when there are none.
+bool skipDigits(const std::string &text, size_t &at) {
+  const size_t start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    at++;
+  return at > start;
+}
+
+bool skipText(const std::string &text, size_t &at, const char *expected) {
+  if (text.compare(at, strlen(expected), expected) != 0)
+    return false;
+  at += strlen(expected);
+  return true;
+}
+
+// "<file>:<line>[:<column>]: error: ..." or the same with "fatal error".
+bool isPlacedError(const std::string &line) {
+  size_t at = line.find(':');
+  if (at == 0 || at == std::string::npos || !skipDigits(line, ++at))
+    return false;
+  if (line.compare(at, 1, ":") == 0 && !skipDigits(line, ++at))
+    return false;
+  return skipText(line, at, ": error: ") || skipText(line, at, ": fatal error: ");
+}
+
+// "<N> passed, <M> failed", perhaps followed by "; <remark>".
+bool isSummary(const std::string &line) {
+  size_t at = 0;
+  return skipDigits(line, at) && skipText(line, at, " passed, ") && skipDigits(line, at) &&
+         skipText(line, at, " failed") && (at == line.size() || line[at] == ';');
 }
 
 struct Folders {
@@ -276,8 +318,9 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   const bool outputLimit = reachedOutputLimit({runFolder, out, err},
                                               {runFolder + "/circuit", runFolder + "/" + file.name},
                                               errorsTail, settings.outputBytes);
-  runResult.verdict = runVerdict(outcome, errorsTail, summary, outputLimit, settings.timeout);
   runResult.trace = firstLines(err, traceLines);
+  runResult.verdict =
+      runVerdict(outcome, runResult.trace, errorsTail, summary, outputLimit, settings.timeout);
   const std::string dump = runFolder + "/run.vcd";
   if (settings.keepWaveforms)
     copyFile(dump, folders.results + "/" + file.stem + ".vcd", 0644);
@@ -323,11 +366,10 @@ void removeTree(const std::string &path) {
 }
 
 std::string firstCompilerError(const std::string &messages) {
-  static const std::regex placedError("[^:]+:[0-9]+(:[0-9]+)?: (fatal )?error: .*");
   std::istringstream lines(messages);
   std::string line, first, linkerError;
   while (std::getline(lines, line)) {
-    if (std::regex_match(line, placedError))
+    if (isPlacedError(line))
       return line;
     const bool linker = line.find("undefined reference") != std::string::npos ||
                         line.find("multiple definition") != std::string::npos;
@@ -344,8 +386,7 @@ bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows) {
   std::string line;
   bool summary = false;
   while (std::getline(lines, line)) {
-    static const std::regex summaryLine("[0-9]+ passed, [0-9]+ failed(;.*)?");
-    summary = summary || std::regex_match(line, summaryLine);
+    summary = summary || isSummary(line);
     const size_t at = line.rfind("vector ");
     if (at == std::string::npos)
       continue;

@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,10 +32,38 @@
 
 namespace {
 
-const unsigned firstSlotUser = 2000000000; // far above any account's number
+// Running as root, slot k runs as user firstSlotUser + k. Each grader takes
+// a block of users that no other grader on the machine holds, by a lock.
+const unsigned firstUsers = 2000000000; // far above any account's number
+const unsigned usersPerBlock = 1024;
+const int userBlocks = 1024;
+unsigned firstSlotUser = firstUsers;
+
+// Holds the lock of the users from `first` on for as long as this process
+// lives; false when another grader holds it.
+bool claimUsers(unsigned first) {
+  const std::string lock = "/tmp/kirvan-grade-users-" + std::to_string(first) + ".lock";
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0)
+      close(fd);
+    return false;
+  }
+  firstSlotUser = first;
+  return true; // the descriptor stays open, and the lock with it
+}
+
+bool claimSlotUsers(unsigned requested) {
+  if (requested)
+    return claimUsers(requested);
+  for (int block = 0; block < userBlocks; block++)
+    if (claimUsers(firstUsers + block * usersPerBlock))
+      return true;
+  return false;
+}
 
 const int statusDescriptor = 3;
-const int perCommand = 3; // bubblewrap, its process 1 and the runner
+const int perCommand = 3; // bubblewrap and the runner, with one to spare
 
 std::string bubblewrapPath;
 
@@ -75,7 +104,9 @@ void systemView(std::vector<std::string> &args) {
 
 std::vector<std::string> bubblewrapArguments(const Sandbox &sandbox, const std::string &folder,
                                              const std::string &subfolder, long tmpBytes) {
-  std::vector<std::string> args{bubblewrapPath, "--unshare-all", "--die-with-parent"};
+  // The runner is the namespace's process 1: when it dies, the kernel ends
+  // every process in the namespace at once, however many are being forked.
+  std::vector<std::string> args{bubblewrapPath, "--unshare-all", "--die-with-parent", "--as-pid-1"};
   systemView(args);
   args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(tmpBytes),
                            "--tmpfs", "/tmp"});
@@ -251,11 +282,17 @@ unsigned slotUser(int slot) {
   return firstSlotUser + static_cast<unsigned>(slot);
 }
 
-void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath) {
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  std::thread(reapForever).detach();
+bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
+                    unsigned firstUser) {
   sandbox.runner = runnerPath;
   sandbox.switchUser = geteuid() == 0;
+  if (sandbox.switchUser && !claimSlotUsers(firstUser)) {
+    std::cerr << "kirvan-grade: the users from " << (firstUser ? firstUser : firstUsers)
+              << " on are taken by other kirvan-grade runs\n";
+    return false;
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  std::thread(reapForever).detach();
   if (!sandbox.switchUser)
     sandbox.processesBefore = processesOfUser(geteuid()) + slots;
   sandbox.slots = slots;
@@ -263,15 +300,16 @@ void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath) 
   const char *without = ": submissions run under their limits only, without the sandbox";
   if (bubblewrapPath.empty()) {
     std::cerr << "kirvan-grade: bubblewrap (bwrap) is not installed" << without << "\n";
-    return;
+    return true;
   }
   sandbox.useBubblewrap = true;
   const std::string problem = probeBubblewrap(sandbox);
   if (problem.empty())
-    return;
+    return true;
   sandbox.useBubblewrap = false;
   std::cerr << "kirvan-grade: bubblewrap cannot create its namespaces here (" << problem << ")"
             << without << "\n";
+  return true;
 }
 
 Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder,
@@ -329,7 +367,8 @@ Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder
   char text[32] = "";
   const ssize_t n = read(status[0], text, sizeof text - 1);
   close(status[0]);
-  if (n > 0)
+  outcome.started = n > 0;
+  if (outcome.started)
     waited = atoi(text); // the command's own status, from the runner
   outcome.exited = WIFEXITED(waited);
   outcome.status = outcome.exited ? WEXITSTATUS(waited) : WTERMSIG(waited);
@@ -353,9 +392,12 @@ int runSandboxRunner(char **argv) {
     perror("kirvan-grade: fork");
     return 1;
   }
-  int waited = 0;
-  while (waitpid(pid, &waited, 0) < 0 && errno == EINTR)
-    ;
+  // As a namespace's process 1 it also reaps the orphans there.
+  int waited = 0, status = 0;
+  for (pid_t ended; (ended = waitpid(-1, &status, 0)) != pid;)
+    if (ended < 0 && errno != EINTR)
+      break;
+  waited = status;
   const std::string text = std::to_string(waited) + "\n";
   return write(statusDescriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
                                                                                                 : 1;

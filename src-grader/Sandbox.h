@@ -22,6 +22,7 @@ struct Limits {
 
 struct Outcome {
   bool timedOut = false; // killed at the wall timeout
+  bool started = false;  // the runner started the command and reported its status
   bool exited = false;   // else killed by a signal
   int status = 0;        // exit status, or the signal's number
   double seconds = 0;    // wall time
@@ -39,7 +40,10 @@ struct Sandbox {
 // Probes whether bubblewrap can create its namespaces here; when it cannot,
 // says so once on standard error. Sets up `sandbox` for the calls below, and
 // makes this process the reaper of every process its commands leave behind.
-void prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath);
+// Running as root, it claims a block of users for the slots, from firstUser
+// on, or else the first block no other grader holds (firstUser 0); false,
+// with a message, when that block is taken.
+bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath, unsigned firstUser);
 
 // The user that slot k runs as when running as root.
 unsigned slotUser(int slot);

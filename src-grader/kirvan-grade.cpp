@@ -43,6 +43,8 @@ Options:
   --output-limit MB    size of each file a run writes, its output included
                        (default 64; a build may write files of up to 1024)
   --processes N        processes at once per submission (default 64)
+  --first-user UID     run as root: slot k runs as user UID+k (default: the
+                       first free block of 1024 from 2000000000)
   --csv FILE           write the score table as CSV
   --json FILE          write the results as JSON
   --junit FILE         write the results as JUnit XML
@@ -64,6 +66,7 @@ Exit status: 0 when every submission was graded, whatever the scores;
 struct Options {
   GradeSettings settings;
   int jobs = 0;
+  unsigned firstUser = 0; // chosen when 0
   std::string csv, json, junit;
   std::vector<std::string> operands;
 };
@@ -98,6 +101,8 @@ void applyOption(Options &options, const std::string &name, const std::string &v
     s.outputBytes = positiveNumber(name, value, 1L << 20) * megabyte;
   else if (name == "--processes")
     s.processes = static_cast<int>(positiveNumber(name, value, 100000));
+  else if (name == "--first-user")
+    options.firstUser = static_cast<unsigned>(positiveNumber(name, value, 4294966000L));
   else if (name == "--csv")
     options.csv = value;
   else if (name == "--json")
@@ -115,6 +120,7 @@ Options parseOptions(int argc, char **argv) {
                                    "--compile-memory",
                                    "--output-limit",
                                    "--processes",
+                                   "--first-user",
                                    "--csv",
                                    "--json",
                                    "--junit"};
@@ -388,7 +394,10 @@ int main(int argc, char **argv) {
   const int slots = std::min(options.jobs, static_cast<int>(submissions.size()));
   Sandbox sandbox;
   sandbox.readOnly = {settings.includeFolder, settings.library};
-  prepareSandbox(sandbox, slots, program);
+  if (!prepareSandbox(sandbox, slots, program, options.firstUser)) {
+    removeTree(settings.workFolder);
+    return 1;
+  }
   const std::vector<StudentResult> results = gradeAll(sandbox, settings, submissions, slots);
   removeTree(settings.workFolder);
 

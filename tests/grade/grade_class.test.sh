@@ -22,6 +22,7 @@ listener=
 cleanup() {
   [ -n "$listener" ] && kill "$listener" 2>/dev/null
   rm -rf "$tmp"
+  rm -f "/tmp/kirvan-grade-users-$first.lock"
 }
 trap cleanup EXIT
 failures=0
@@ -46,13 +47,16 @@ snapshot() {
     find . -path ./results -prune -o -type f -print0 | sort -z | xargs -0 sha256sum)
 }
 
+# Run as root, the grader's slots run as users from $first on; a block of
+# its own keeps this test apart from other graders on the machine.
+first=$((2000000000 + 1024 * (100 + $$ % 800)))
 leftover_processes() {
-  ps -e -o uid=,pid=,stat=,args= | awk '$1 >= 2000000000 && $1 < 2000100000' >"$tmp/left"
+  ps -e -o uid=,pid=,stat=,args= | awk -v f="$first" '$1 >= f && $1 < f + 1024' >"$tmp/left"
   wc -l <"$tmp/left"
 }
 
 grade="$build/kirvan-grade"
-limits=(--timeout 3 --memory 256 --output-limit 4 --processes 16)
+limits=(--timeout 3 --memory 256 --output-limit 4 --processes 16 --first-user "$first")
 
 chmod 755 "$tmp" # the fake bubblewrap below is run by the sandbox's users
 mkdir -p "$tmp/class" "$tmp/net"
@@ -129,12 +133,13 @@ diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: th
 [ "$(leftover_processes)" = 0 ] || fail "without namespaces: processes are left"
 
 # As an ordinary user (when the test runs as root): one user for every slot,
-# the sandbox made by that user, the limits still holding.
+# the sandbox made by that user, the limits still holding. The slots share
+# that user's processes, so a fork bomb is graded one student at a time.
 if [ "$(id -u)" = 0 ]; then
-  user=2000200000
+  user=$((first + 1000))
   mkdir -p "$tmp/ordinary"
   chown "$user:$user" "$tmp/ordinary"
-  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 3 \
+  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 1 \
     "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
   status=$?
   [ "$status" = 0 ] || fail "as an ordinary user: status $status, expected 0"
@@ -143,8 +148,8 @@ if [ "$(id -u)" = 0 ]; then
     "memory_hog: ran out of memory" "wrong_row: passed 5 of 6 vectors (score 9/12)" \
     >"$tmp/ordinary.expected"
   diff -u "$tmp/ordinary.expected" "$tmp/verdicts" || fail "as an ordinary user: the verdicts"
-  [ "$(ps -e -o uid= | awk -v u="$user" '$1 == u' | wc -l)" = 0 ] ||
-    fail "as an ordinary user: processes are left"
+  ps -e -o uid=,pid=,ppid=,stat=,args= | awk -v u="$user" '$1 == u' >"$tmp/left"
+  [ ! -s "$tmp/left" ] || { fail "as an ordinary user: processes are left"; cat "$tmp/left"; }
 fi
 
 # Installed: the grader runs from the prefix, with the library installed there.
@@ -156,6 +161,22 @@ if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
 else
   fail "cmake --install failed"
 fi
+
+# A sandbox that starts for the probe but not for the build: the verdict
+# blames the sandbox, not the student.
+mkdir -p "$tmp/failingbwrap"
+cat >"$tmp/failingbwrap/bwrap" <<'EOF'
+#!/bin/sh
+while [ "$1" != -- ]; do shift; done
+shift
+[ "$4" = true ] && exec "$@"
+echo "bwrap: Creating new namespace failed: Resource temporarily unavailable" >&2
+exit 1
+EOF
+chmod +x "$tmp/failingbwrap/bwrap"
+got=$(PATH="$tmp/failingbwrap:$PATH" "$grade" -o "$tmp/failing" "${limits[@]}" suite samples/crash.cpp 2>&1)
+[ "$got" = "crash: the sandbox could not start: bwrap: Creating new namespace failed: Resource \
+temporarily unavailable" ] || fail "a sandbox that cannot start: '$got'"
 
 # Usage errors: status 2 and a message; help: status 0.
 usage() {
@@ -177,6 +198,17 @@ done <<EOF
 2 kirvan-grade: two submissions are named crash|suite samples/crash.cpp samples/crash.cpp
 2 $tmp/bad.vectors:1:10: points needs one whole number from 0 to 1000000|$tmp/bad.vectors samples/crash.cpp
 EOF
+# A block of users another grader holds is not shared.
+if [ "$(id -u)" = 0 ]; then
+  exec 9>"/tmp/kirvan-grade-users-$first.lock"
+  flock -n 9 || fail "cannot take the lock of the users from $first"
+  mkdir -p "$tmp/worktmp"
+  got=$(TMPDIR="$tmp/worktmp" usage "${limits[@]}" suite samples/crash.cpp)
+  [ "$got" = "1 kirvan-grade: the users from $first on are taken by other kirvan-grade runs" ] ||
+    fail "a block of users in use: '$got'"
+  exec 9>&-
+  [ -z "$(ls -A "$tmp/worktmp")" ] || fail "a block of users in use: the work folder is left"
+fi
 "$grade" --help >"$tmp/help" 2>&1 && head -n 1 "$tmp/help" | grep -q '^Usage: kirvan-grade \[options\] SUITE SUBMISSION\.\.\.$' ||
   fail "--help"
 
