@@ -39,10 +39,13 @@ bool narrowed(double p, double q, double &t0, double &t1) {
   return t0 <= t1;
 }
 
-// The extent from a start and a possibly negative length, as low and high.
-void span(double start, double length, double &low, double &high) {
-  low = std::min(start, start + length);
-  high = std::max(start, start + length);
+// The extent of a rectangle given by a corner and possibly negative sides.
+struct Extent {
+  double x0, x1, y0, y1;
+};
+
+Extent extentOf(double x, double y, double w, double h) {
+  return {std::min(x, x + w), std::max(x, x + w), std::min(y, y + h), std::max(y, y + h)};
 }
 
 // One pass of polygon clipping: the part of the polygon on the inner side
@@ -90,9 +93,7 @@ bool clipLine(PixelPointF &a, PixelPointF &b, PixelArea area) {
 bool clipFill(double x, double y, double w, double h, PixelArea area, PixelBox &box) {
   if (!allFinite(x, y, w, h))
     return false;
-  double x0, x1, y0, y1;
-  span(x, w, x0, x1);
-  span(y, h, y0, y1);
+  auto [x0, x1, y0, y1] = extentOf(x, y, w, h);
   x0 = std::max(x0, 0.0);
   y0 = std::max(y0, 0.0);
   x1 = std::min(x1, static_cast<double>(area.width));
@@ -107,9 +108,7 @@ bool clipFill(double x, double y, double w, double h, PixelArea area, PixelBox &
 bool clipOutline(double x, double y, double w, double h, PixelArea area, PixelBox &box) {
   if (!allFinite(x, y, w, h))
     return false;
-  double x0, x1, y0, y1;
-  span(x, w, x0, x1);
-  span(y, h, y0, y1);
+  auto [x0, x1, y0, y1] = extentOf(x, y, w, h);
   double right = area.width - 1, bottom = area.height - 1;
   bool columnsMeet = x1 >= 0 && x0 <= right, rowsMeet = y1 >= 0 && y0 <= bottom;
   bool sideShows = rowsMeet && ((x0 >= 0 && x0 <= right) || (x1 >= 0 && x1 <= right));
@@ -126,18 +125,14 @@ bool clipOutline(double x, double y, double w, double h, PixelArea area, PixelBo
 }
 
 bool withinProtocolRange(double x, double y, double w, double h) {
-  double x0, x1, y0, y1;
-  span(x, w, x0, x1);
-  span(y, h, y0, y1);
+  auto [x0, x1, y0, y1] = extentOf(x, y, w, h);
   return x0 >= protocolMin && y0 >= protocolMin && x1 <= protocolMax && y1 <= protocolMax;
 }
 
 bool touchesArea(double x, double y, double w, double h, PixelArea area) {
   if (!allFinite(x, y, w, h))
     return false;
-  double x0, x1, y0, y1;
-  span(x, w, x0, x1);
-  span(y, h, y0, y1);
+  auto [x0, x1, y0, y1] = extentOf(x, y, w, h);
   return x1 >= 0 && y1 >= 0 && x0 < area.width && y0 < area.height;
 }
 

@@ -23,12 +23,7 @@ g++ -std=c++17 $flags -DKIRVAN_UMBRELLA "$here/circuit.cpp" -o "$work/with-kirva
 cmake -S "$here" -B "$work/user" -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/user" >/dev/null
-expected="There are 3 components.
-There are 4 signals.
-Time = 0  Probe for y at 1c  Value = UNINITIALIZED
-Time = 0  Probe for y at 1c  Value = UNINITIALIZED
-Time = 7  Probe for y at 1c  Value = XXX
-Time = 20  Probe for y at 1c  Value = ONE"
+expected=$(cat "$here/circuit.trace") # what circuit.cpp prints with -X
 for program in "$work/with-pkg-config" "$work/with-kirvan.h" "$work/user/user_circuit"; do
   got=$("$program" -X 2>&1 >/dev/null)
   if [ "$got" != "$expected" ]; then

@@ -30,12 +30,7 @@ fail() {
 }
 builds() { [ -f "$work/builds" ] && wc -l <"$work/builds" || echo 0; }
 
-expected="There are 3 components.
-There are 4 signals.
-Time = 0  Probe for y at 1c  Value = UNINITIALIZED
-Time = 0  Probe for y at 1c  Value = UNINITIALIZED
-Time = 7  Probe for y at 1c  Value = XXX
-Time = 20  Probe for y at 1c  Value = ONE"
+expected=$(cat "$here/circuit.trace") # what circuit.cpp prints with -X
 got=$("$kirvan" inverter.cpp -X 2>&1 >/dev/null) || fail "first run failed: $got"
 [ "$got" = "$expected" ] || fail "unexpected trace: $got"
 got=$("$kirvan" inverter.cpp -X -T 10 2>&1 >/dev/null) || fail "second run failed: $got"
