@@ -132,15 +132,28 @@ printf '%s\n' "fork_bomb: timed out after 3 s at simulation time 0" \
 diff -u "$tmp/fallback.expected" "$tmp/verdicts" || fail "without namespaces: the verdicts"
 [ "$(leftover_processes)" = 0 ] || fail "without namespaces: processes are left"
 
+# Installed: the grader runs from the prefix, with the library installed there.
+if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
+  "$tmp/prefix/bin/kirvan-grade" -o "$tmp/installed" "${limits[@]}" suite samples/correct \
+    >"$tmp/verdicts" 2>&1
+  [ "$(cat "$tmp/verdicts")" = "correct: passed 6 of 6 vectors (score 12/12)" ] ||
+    { fail "installed: the verdict"; cat "$tmp/verdicts"; }
+else
+  fail "cmake --install failed"
+fi
+
 # As an ordinary user (when the test runs as root): one user for every slot,
 # the sandbox made by that user, the limits still holding. The slots share
 # that user's processes, so a fork bomb is graded one student at a time.
-if [ "$(id -u)" = 0 ]; then
+# It runs the installed grader: the source tree may sit where only root can
+# read it.
+if [ "$(id -u)" = 0 ] && [ -x "$tmp/prefix/bin/kirvan-grade" ]; then
   user=$((first + 1000))
   mkdir -p "$tmp/ordinary"
   chown "$user:$user" "$tmp/ordinary"
-  setpriv --reuid "$user" --regid "$user" --clear-groups "$grade" -o "$tmp/ordinary/results" -j 1 \
-    "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+  setpriv --reuid "$user" --regid "$user" --clear-groups "$tmp/prefix/bin/kirvan-grade" \
+    -o "$tmp/ordinary/results" -j 1 "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp \
+    >"$tmp/verdicts" 2>"$tmp/errors"
   status=$?
   [ "$status" = 0 ] || fail "as an ordinary user: status $status, expected 0"
   [ ! -s "$tmp/errors" ] || { fail "as an ordinary user: standard error:"; cat "$tmp/errors"; }
@@ -150,16 +163,6 @@ if [ "$(id -u)" = 0 ]; then
   diff -u "$tmp/ordinary.expected" "$tmp/verdicts" || fail "as an ordinary user: the verdicts"
   ps -e -o uid=,pid=,ppid=,stat=,args= | awk -v u="$user" '$1 == u' >"$tmp/left"
   [ ! -s "$tmp/left" ] || { fail "as an ordinary user: processes are left"; cat "$tmp/left"; }
-fi
-
-# Installed: the grader runs from the prefix, with the library installed there.
-if cmake --install "$build" --prefix "$tmp/prefix" >/dev/null; then
-  "$tmp/prefix/bin/kirvan-grade" -o "$tmp/installed" "${limits[@]}" suite samples/correct \
-    >"$tmp/verdicts" 2>&1
-  [ "$(cat "$tmp/verdicts")" = "correct: passed 6 of 6 vectors (score 12/12)" ] ||
-    { fail "installed: the verdict"; cat "$tmp/verdicts"; }
-else
-  fail "cmake --install failed"
 fi
 
 # A sandbox that starts for the probe but not for the build: the verdict
