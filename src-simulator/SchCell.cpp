@@ -94,8 +94,11 @@ bool gridCovers(const SchematicCell *node, const char *r, const char *c) {
 }
 
 // Narrows the rectangle to the cell or range named by field f of node's grid.
+// Single precision rounds at the scale of the world, so a last cell could end
+// a unit past its grid; it is cut back to the grid's edge.
 void narrowToField(const SchematicCell *node, const char *r, const char *c, int &x, int &y, int &w,
                    int &h) {
+  const long long right = static_cast<long long>(x) + w, bottom = static_cast<long long>(y) + h;
   float fx = x, fy = y, fw = w, fh = h;
   x = static_cast<int>(fx + (static_cast<float>(c[0] - node->min_h_label) * fw) /
                                 static_cast<float>(node->nr_h_cells));
@@ -105,6 +108,10 @@ void narrowToField(const SchematicCell *node, const char *r, const char *c, int 
                        static_cast<float>(node->nr_h_cells));
   h = static_cast<int>((static_cast<float>(r[1] - r[0] + 1) * fh) /
                        static_cast<float>(node->nr_v_cells));
+  x = static_cast<int>(std::min<long long>(x, right));
+  y = static_cast<int>(std::min<long long>(y, bottom));
+  w = static_cast<int>(std::min<long long>(w, right - x));
+  h = static_cast<int>(std::min<long long>(h, bottom - y));
 }
 
 const char *skipPoints(const char *s) {

@@ -123,6 +123,16 @@ TEST(SchCell, ALaterFieldWithoutAChildStopsAtTheLastCellFound) {
   EXPECT_EQ(rectOf(root, "2b.cc.dd"), (Rect{8388607, 8388607, 8388607, 8388607}));
 }
 
+// Rounding in single precision would end "1f-1j.1d-1m" one unit past the
+// range it lies in; a cell never leaves the cell that holds it.
+TEST(SchCell, ALastCellEndsAtTheEdgeOfItsParent) {
+  SchematicCell root;
+  enterAll(root, {"1a", "1k", "1f-1j.1a", "1f-1j.1m", "1f-1j.1d-1m"});
+  const Rect parent = rectOf(root, "1f-1j"), child = rectOf(root, "1f-1j.1d-1m");
+  EXPECT_EQ(parent, (Rect{7626006, 0, 7626006, full}));
+  EXPECT_EQ(child, (Rect{9385854, 0, 5866158, full}));
+}
+
 struct Message {
   const char *position;
   const char *stderrText;
