@@ -5,7 +5,7 @@
 // mark: the marked components are listed in increasing order by visiting
 // only the words that hold marks, so a pass never sorts and never reads the
 // bits of a whole large circuit. Marking costs a test and at most two stores;
-// listing and clearing cost what was marked.
+// listing costs what was marked, clearing the words that hold marks.
 #ifndef KIRVAN_ACTIVATIONSET_H
 #define KIRVAN_ACTIVATIONSET_H
 
@@ -55,8 +55,8 @@ public:
   int list();
   const int *members() const { return listed; }
   int listedCount() const { return numberListed; }
-  // Unmarks every member: the cost of what list() listed, or of the whole
-  // set after markAll.
+  // Unmarks every member: a store per word that held a mark, or for the
+  // whole set after markAll.
   void clear();
 
 private:

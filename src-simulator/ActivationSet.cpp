@@ -61,12 +61,15 @@ void ActivationSet::clear() {
     std::fill(bits, bits + numberOfWords, Word{0});
     std::fill(summary, summary + numberOfSummaryWords, Word{0});
   } else {
-    // The list tells which words hold marks: nothing was marked since.
+    // Nothing was marked since the list was made (the run loop clears its
+    // table of marks by the list).
     KIRVAN_ASSERT(numberListed == marks);
-    for (int k = 0; k < numberListed; k++) {
-      const int c = listed[k];
-      bits[c >> wordShift] = 0;
-      summary[c >> summaryShift] = 0;
+    // The summary tells which words hold marks: a word is cleared once,
+    // however many of its members were marked.
+    for (int v = 0; v < numberOfSummaryWords; v++) {
+      for (Word words = summary[v]; words; words &= words - 1)
+        bits[v * bitsPerWord + __builtin_ctzl(words)] = 0;
+      summary[v] = 0;
     }
   }
   KIRVAN_ASSERT(noneMarked());
