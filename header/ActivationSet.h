@@ -4,7 +4,7 @@
 // A bit per component, and a summary bit per word of those bits that holds a
 // mark: the marked components are listed in increasing order by visiting
 // only the words that hold marks, so a pass never sorts and never reads the
-// bits of a whole large circuit. Marking costs a test and at most two stores;
+// bits of a whole large circuit. Marking costs two stores and no branch;
 // listing costs what was marked, clearing the words that hold marks.
 #ifndef KIRVAN_ACTIVATIONSET_H
 #define KIRVAN_ACTIVATIONSET_H
@@ -32,18 +32,17 @@ public:
   // An empty set for members 0 to size - 1, in tables taken from the arena.
   ActivationSet(TableArena &arena, int size);
 
-  // Marks member c; returns whether it was unmarked.
+  // Marks member c; returns whether it was unmarked. Without a branch: the
+  // members a change marks follow no pattern the processor could predict.
   bool mark(int c) {
     KIRVAN_ASSERT(c >= 0 && c < size);
     const Word bit = Word{1} << (c & bitMask);
     Word &word = bits[c >> wordShift];
-    if (word & bit)
-      return false;
-    if (!word)
-      summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
+    const bool fresh = (word & bit) == 0;
+    summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
     word |= bit;
-    marks++;
-    return true;
+    marks += fresh;
+    return fresh;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).

@@ -24,7 +24,9 @@ const int defaultLazyTimeDelta = 9;
 
 // A signal's activation list as the run loop reads it, four to a cache line:
 // a list of up to three components is kept in place, a longer one by where it
-// starts in the pool of all lists.
+// starts in the pool of all lists. A list in place shorter than three repeats
+// its last component, so that applying a change marks three components
+// without a loop (a mark made twice is one mark).
 struct SignalFanout {
   static constexpr int mostInPlace = 3;
   int count;
@@ -62,8 +64,8 @@ public:
 
   // Marks component c for evaluation in the next pass.
   void activate(int c) {
-    if (activations.mark(c))
-      componentsActivatedMark[c] = 1;
+    activations.mark(c);
+    componentsActivatedMark[c] = 1;
   }
 
 private:
@@ -74,9 +76,8 @@ private:
   ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
-  const int *componentsOn(const SignalFanout &f) const {
-    return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
-  }
+  void activateFanout(const SignalFanout &f);
+  int firstComponentOn(const SignalFanout &f) const; // precondition: f.count > 0
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);

@@ -16,6 +16,19 @@ size_t roomForArrays() {
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
 }
 
+// A list of up to three components is copied in place, its last one repeated
+// to fill the three.
+SignalFanout fanoutOf(const int *list, int count, const int *pool) {
+  SignalFanout f = {count, {0, 0, 0}};
+  if (count > SignalFanout::mostInPlace) {
+    f.inPlace[0] = static_cast<int>(list - pool);
+  } else if (count > 0) {
+    int *end = std::copy(list, list + count, f.inPlace);
+    std::fill(end, f.inPlace + SignalFanout::mostInPlace, list[count - 1]);
+  }
+  return f;
+}
+
 } // namespace
 
 PhaseFour::PhaseFour()
@@ -24,15 +37,9 @@ PhaseFour::PhaseFour()
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
       scheduledLevels(phaseThree->scheduledSignals) {
-  for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
-    SignalFanout &f = fanouts[s];
-    const int *list = phaseThree->activationList[s];
-    f.count = phaseThree->lengthOfActivationList[s];
-    if (f.count <= SignalFanout::mostInPlace)
-      std::copy(list, list + f.count, f.inPlace);
-    else
-      f.inPlace[0] = static_cast<int>(list - fanoutPool);
-  }
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+    fanouts[s] =
+        fanoutOf(phaseThree->activationList[s], phaseThree->lengthOfActivationList[s], fanoutPool);
 }
 
 PhaseFour::~PhaseFour() = default;

@@ -183,6 +183,26 @@ void PhaseFour::clearActivations() {
   activations.clear();
 }
 
+inline int PhaseFour::firstComponentOn(const SignalFanout &f) const {
+  return f.count <= SignalFanout::mostInPlace ? f.inPlace[0] : fanoutPool[f.inPlace[0]];
+}
+
+// Marks the components on a signal that changed level. A list in place is
+// padded to three (SignalFanout), so the common short list costs no loop.
+inline void PhaseFour::activateFanout(const SignalFanout &f) {
+  if (f.count <= SignalFanout::mostInPlace) {
+    if (f.count > 0) {
+      activate(f.inPlace[0]);
+      activate(f.inPlace[1]);
+      activate(f.inPlace[2]);
+    }
+    return;
+  }
+  const int *components = fanoutPool + f.inPlace[0];
+  for (int k = 0; k < f.count; k++)
+    activate(components[k]);
+}
+
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
 // as the scheduler assumed when it judged later requests. They come in runs,
@@ -205,7 +225,7 @@ void PhaseFour::applyNextEvents() {
     for (int i = 0; i < n; i++) {
       const SignalFanout &f = fanouts[run[i].signalSerialNumber];
       if (f.count > 0)
-        __builtin_prefetch(&componentsActivatedMark[componentsOn(f)[0]], 1);
+        __builtin_prefetch(&componentsActivatedMark[firstComponentOn(f)], 1);
     }
     for (int i = 0; i < n; i++) {
       const int s = run[i].signalSerialNumber;
@@ -214,10 +234,7 @@ void PhaseFour::applyNextEvents() {
       levels[s] = run[i].sigValue;
       if (runHooks.levelApplied)
         runHooks.levelApplied(s, run[i].sigValue);
-      const SignalFanout &f = fanouts[s];
-      const int *components = componentsOn(f);
-      for (int k = 0; k < f.count; k++)
-        activate(components[k]);
+      activateFanout(fanouts[s]);
     }
   }
 }
