@@ -117,7 +117,7 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
-void PhaseFour::evaluate(int c) {
+inline void PhaseFour::evaluate(int c) {
   const CallbackPair calls = phaseTwo->callbacksOf(c);
   if (calls.logicEvaluate)
     calls.logicEvaluate(c);
@@ -125,36 +125,9 @@ void PhaseFour::evaluate(int c) {
     calls.drawDynamic(c);
 }
 
-namespace {
-
-// Evaluation walks the sorted list with its loads started ahead: a
-// component's wiring some entries before it is evaluated, then its pins and
-// its state, then the levels it reads (up to a flip-flop's four) and the
-// scheduling entries of its first output.
+// Evaluation walks the sorted list with the wiring of the component some
+// entries ahead fetched: at a million components it comes from memory.
 const int wiringAhead = 32;
-const int pinsAhead = 16;
-const int levelsAhead = 8;
-const int levelsFetched = 4;
-
-void fetchPins(int c) {
-  __builtin_prefetch(phaseTwo->dataPinsOf(c));
-  __builtin_prefetch(&phaseTwo->state[c]);
-}
-
-void fetchLevels(int c) {
-  const int *pins = phaseTwo->dataPinsOf(c);
-  const int inputs = std::min(phaseTwo->dataCountOf(c), levelsFetched);
-  for (int i = 0; i < inputs; i++)
-    __builtin_prefetch(&phaseThree->currentSignals[pins[i]]);
-  if (phaseTwo->outputCountOf(c) > 0) {
-    const int out = phaseTwo->outputPinsOf(c)[0];
-    __builtin_prefetch(&phaseThree->scheduledSignals[out]);
-    __builtin_prefetch(&phaseThree->scheduledTimes[out]);
-    __builtin_prefetch(&phaseThree->whenScheduled[out]);
-  }
-}
-
-} // namespace
 
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
@@ -164,10 +137,6 @@ void PhaseFour::evaluateActivated() {
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
       __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
-    if (k + pinsAhead < n)
-      fetchPins(activatedList[k + pinsAhead]);
-    if (k + levelsAhead < n)
-      fetchLevels(activatedList[k + levelsAhead]);
     evaluate(activatedList[k]);
   }
 }
