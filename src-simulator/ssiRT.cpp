@@ -87,17 +87,24 @@ SignalValue ciorOf(int cind) {
 }
 
 // ONE flips the parity; any level but ZERO and ONE makes it undetermined.
+// Each level is looked up rather than tested: the levels of a gate's inputs
+// follow no pattern that branches could predict.
+const unsigned char parityFlip = 1, parityUnknown = 2;
+const unsigned char parityCode[5] = {0, parityUnknown, parityUnknown, parityUnknown, parityFlip};
+static_assert(ZERO == 0 && UNINITIALIZED == 1 && XXX == 2 && HIZ == 3 && ONE == 4,
+              "parityCode follows the order of the levels");
+
 SignalValue parityOfData(int cind) {
-  SignalValue parity = ZERO;
+  unsigned char flips = 0, unknown = 0;
   const int *pins = phaseTwo->dataPinsOf(cind);
   for (int i = 0, n = phaseTwo->dataCountOf(cind); i < n; i++) {
-    const SignalValue v = level(pins[i]);
-    if (v == ONE)
-      parity = invert(parity);
-    else if (v != ZERO)
-      return XXX;
+    const unsigned char code = parityCode[level(pins[i])];
+    flips ^= code & parityFlip;
+    unknown |= code & parityUnknown;
   }
-  return parity;
+  if (unknown)
+    return XXX;
+  return flips ? ONE : ZERO;
 }
 
 void drive(int cind, SignalValue v) {
