@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "OutputFile.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
@@ -376,11 +377,6 @@ void levelApplied(int s, SignalValue value) {
   writeLevel(s, level);
 }
 
-std::string baseName(const char *path) {
-  const char *slash = strrchr(path, '/');
-  return slash ? slash + 1 : path;
-}
-
 // The dump goes to a temporary file beside the target, renamed into place
 // when it is complete, so that an existing file is only ever replaced by a
 // whole dump. Where the file system allows, the temporary file has no name
@@ -437,37 +433,7 @@ int closeDump(void *) {
 }
 
 [[noreturn]] void refuse(const char *fileName, const std::string &reason) {
-  std::cerr << "-w " << fileName << ": " << reason << "\n";
-  exit(1);
-}
-
-bool sameFile(const struct stat &a, const char *path) {
-  struct stat b;
-  return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A folder, the file of -v and the program itself are never overwritten.
-void refuseUnfitTarget(const char *fileName, const struct stat &target) {
-  if (S_ISDIR(target.st_mode))
-    refuse(fileName, strerror(EISDIR));
-  if (vectorsFileName && sameFile(target, vectorsFileName))
-    refuse(fileName, "is the vector file of -v; it is not overwritten");
-  if (sameFile(target, "/proc/self/exe"))
-    refuse(fileName, "is this program; it is not overwritten");
-}
-
-std::string folderOf(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The mode a new file gets, or the mode of the file replaced.
-mode_t dumpMode(bool exists, const struct stat &target) {
-  if (exists)
-    return target.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  refuseOutput("-w", fileName, reason);
 }
 
 // An unnamed file in the target's folder, or -1 where the file system has
@@ -478,12 +444,12 @@ int openUnnamed() {
   return open(folderOf(dumpFile.target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
-int openTemporary(const char *fileName, bool exists, const struct stat &target) {
+int openTemporary(const char *fileName, const OutputTarget &target) {
   char *resolved = realpath(fileName, nullptr);
   dumpFile.target = resolved ? resolved : fileName;
   free(resolved);
   dumpFile.pattern =
-      folderOf(dumpFile.target) + "/." + baseName(dumpFile.target.c_str()) + ".XXXXXX";
+      folderOf(dumpFile.target) + "/." + baseNameOf(dumpFile.target.c_str()) + ".XXXXXX";
   if (dumpFile.pattern.size() >= sizeof temporaryPath)
     refuse(fileName, strerror(ENAMETOOLONG));
   int fd = openUnnamed();
@@ -496,7 +462,7 @@ int openTemporary(const char *fileName, bool exists, const struct stat &target) 
     temporaryPath[0] = '\0';
     refuse(fileName, strerror(errno));
   }
-  fchmod(fd, dumpMode(exists, target));
+  fchmod(fd, replacementMode(target));
   dumpFile.temporary = true;
   return fd;
 }
@@ -523,19 +489,14 @@ bool nameUnnamed() {
 }
 
 void openDumpFile(const char *fileName) {
-  struct stat target;
-  const bool exists = stat(fileName, &target) == 0;
-  if (exists)
-    refuseUnfitTarget(fileName, target);
-  if (exists && access(fileName, W_OK) != 0)
-    refuse(fileName, strerror(errno)); // replacing it would overrule its permissions
+  const OutputTarget target = checkOutputTarget("-w", fileName);
   dumpFile = DumpFile();
-  if (exists && !S_ISREG(target.st_mode)) {
+  if (target.exists && !S_ISREG(target.status.st_mode)) {
     dumpFile.fd = open(fileName, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (dumpFile.fd < 0)
       refuse(fileName, strerror(errno));
   } else {
-    dumpFile.fd = openTemporary(fileName, exists, target);
+    dumpFile.fd = openTemporary(fileName, target);
   }
   vcd = fopencookie(nullptr, "w", {nullptr, writeDump, nullptr, closeDump});
   if (!vcd)
@@ -570,7 +531,7 @@ void openVcd(const char *program) {
   vcdPath = fileName;
   openDumpFile(fileName);
   setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
-  topScopeName = dumpName(baseName(program).c_str());
+  topScopeName = dumpName(baseNameOf(program).c_str());
   declared = dumped = false;
   lastStamp = restartOffset = 0;
   if (!finishAtExit)
