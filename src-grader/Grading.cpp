@@ -306,6 +306,8 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   std::vector<std::string> command{"./circuit", "-X", "-v", file.name};
   if (settings.keepWaveforms)
     command.insert(command.end(), {"-w", "run.vcd"});
+  if (settings.keepPictures)
+    command.insert(command.end(), {"-s", "run.svg"});
   const Limits limits = {settings.timeout + 2, settings.memoryBytes, settings.outputBytes,
                          settings.processes, 64};
   const std::string out = runFolder + ".out", err = runFolder + ".err";
@@ -321,9 +323,11 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   runResult.trace = firstLines(err, traceLines);
   runResult.verdict =
       runVerdict(outcome, runResult.trace, errorsTail, summary, outputLimit, settings.timeout);
-  const std::string dump = runFolder + "/run.vcd";
+  const std::string kept = folders.results + "/" + file.stem;
   if (settings.keepWaveforms)
-    copyFile(dump, folders.results + "/" + file.stem + ".vcd", 0644);
+    copyFile(runFolder + "/run.vcd", kept + ".vcd", 0644);
+  if (settings.keepPictures)
+    copyFile(runFolder + "/run.svg", kept + ".svg", 0644);
   return runResult;
 }
 

@@ -36,6 +36,7 @@ struct GradeSettings {
   long compileOutputBytes = 1024L << 20; // each file of a build: a program with its debug data
   int processes = 64;
   bool keepWaveforms = false;
+  bool keepPictures = false; // the schematic at the end of each run, as SVG
   std::string includeFolder; // the library's headers, copied into the work folder
   std::string library;       // the library archive, copied likewise
 };

@@ -49,6 +49,8 @@ Options:
   --json FILE          write the results as JSON
   --junit FILE         write the results as JUnit XML
   --vcd                keep a waveform per student and suite file
+  --svg                keep the schematic as each run left it, per student and
+                       suite file
   -h, --help           show this help
 
 The verdicts go to standard output, one line per student, sorted by name;
@@ -141,8 +143,8 @@ Options parseOptions(int argc, char **argv) {
       std::cout << usageText;
       exit(0);
     }
-    if (word == "--vcd") {
-      options.settings.keepWaveforms = true;
+    if (word == "--vcd" || word == "--svg") {
+      (word == "--vcd" ? options.settings.keepWaveforms : options.settings.keepPictures) = true;
       continue;
     }
     std::string value;

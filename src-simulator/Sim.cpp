@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -36,9 +37,11 @@ template <typename Phase> void deletePhase(Phase *&phase) {
 
 void Sim(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
-  startKeyScript(); // -k, -v and -w: refused before the build when unusable
+  startKeyScript(); // -k, -v, -w and -s: refused before the build when unusable
   readVectors();
   openVcd(argv[0]);
+  if (svgFileName)
+    checkOutputTarget("-s", svgFileName);
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "OutputFile.h"
 #include "Ph4.h"
 #include "Ph5.h"
 #include "SchCell.h"
@@ -95,14 +96,6 @@ void pictureSize(const Windex &w, int &width, int &height) {
     width = static_cast<int>(gw);
   if ((given & HeightValue) && gh > 0 && gh <= 32767)
     height = static_cast<int>(gh);
-}
-
-bool writeFile(const char *fileName, const std::string &text) {
-  FILE *file = std::fopen(fileName, "w");
-  if (file == nullptr)
-    return false;
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
 }
 
 } // namespace
@@ -212,7 +205,7 @@ int writeSchematicSvg(const char *fileName) {
     drawWholePicture(w);
     w.drawOn(nullptr, 0, 0);
   }
-  if (writeFile(fileName, svg.document()))
+  if (replaceWithText(fileName, svg.document()))
     return 0;
   std::cerr << fileName << ": cannot write the schematic: " << std::strerror(errno) << "\n";
   return 1;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "OutputFile.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
@@ -376,20 +377,19 @@ void levelApplied(int s, SignalValue value) {
   writeLevel(s, level);
 }
 
-std::string baseName(const char *path) {
-  const char *slash = strrchr(path, '/');
-  return slash ? slash + 1 : path;
-}
-
 // The dump goes to a temporary file beside the target, renamed into place
 // when it is complete, so that an existing file is only ever replaced by a
-// whole dump. A target that exists and is not a regular file (a device, a
-// pipe) is written directly.
+// whole dump. Where the file system allows, the temporary file has no name
+// until then, so that a process killed outright leaves nothing behind;
+// elsewhere it is a hidden file. A target that exists and is not a regular
+// file (a device, a pipe) is written directly.
 struct DumpFile {
   int fd = -1;
   bool temporary = false;
-  std::string target; // where the complete dump goes (symbolic links resolved)
-  int error = 0;      // the first write error
+  bool unnamed = false; // an O_TMPFILE file, kept open until it is named
+  std::string target;   // where the complete dump goes (symbolic links resolved)
+  std::string pattern;  // its hidden temporary name, "XXXXXX" left for mkstemp
+  int error = 0;        // the first write error
 };
 DumpFile dumpFile;
 char temporaryPath[4096] = ""; // for removal from a signal handler
@@ -417,82 +417,86 @@ ssize_t writeDump(void *, const char *data, size_t size) {
   return size;
 }
 
-int closeDump(void *) {
-  if (dumpFile.temporary && !dumpFile.error && fsync(dumpFile.fd) != 0)
-    dumpFailed(errno);
+void closeDumpDescriptor() {
   if (close(dumpFile.fd) != 0)
     dumpFailed(errno);
   dumpFile.fd = -1;
+}
+
+int closeDump(void *) {
+  if (dumpFile.temporary && !dumpFile.error && fsync(dumpFile.fd) != 0)
+    dumpFailed(errno);
+  if (dumpFile.unnamed)
+    return 0; // closed once it has its name, or given up
+  closeDumpDescriptor();
   return 0;
 }
 
 [[noreturn]] void refuse(const char *fileName, const std::string &reason) {
-  std::cerr << "-w " << fileName << ": " << reason << "\n";
-  exit(1);
+  refuseOutput("-w", fileName, reason);
 }
 
-bool sameFile(const struct stat &a, const char *path) {
-  struct stat b;
-  return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// An unnamed file in the target's folder, or -1 where the file system has
+// none or it could not later be named through /proc.
+int openUnnamed() {
+  if (access("/proc/self/fd", X_OK) != 0)
+    return -1;
+  return open(folderOf(dumpFile.target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
-// A folder, the file of -v and the program itself are never overwritten.
-void refuseUnfitTarget(const char *fileName, const struct stat &target) {
-  if (S_ISDIR(target.st_mode))
-    refuse(fileName, strerror(EISDIR));
-  if (vectorsFileName && sameFile(target, vectorsFileName))
-    refuse(fileName, "is the vector file of -v; it is not overwritten");
-  if (sameFile(target, "/proc/self/exe"))
-    refuse(fileName, "is this program; it is not overwritten");
-}
-
-std::string folderOf(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The mode a new file gets, or the mode of the file replaced.
-mode_t dumpMode(bool exists, const struct stat &target) {
-  if (exists)
-    return target.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-int openTemporary(const char *fileName, bool exists, const struct stat &target) {
+int openTemporary(const char *fileName, const OutputTarget &target) {
   char *resolved = realpath(fileName, nullptr);
   dumpFile.target = resolved ? resolved : fileName;
   free(resolved);
-  const std::string base = baseName(dumpFile.target.c_str());
-  const std::string pattern = folderOf(dumpFile.target) + "/." + base + ".XXXXXX";
-  if (pattern.size() >= sizeof temporaryPath)
+  dumpFile.pattern =
+      folderOf(dumpFile.target) + "/." + baseNameOf(dumpFile.target.c_str()) + ".XXXXXX";
+  if (dumpFile.pattern.size() >= sizeof temporaryPath)
     refuse(fileName, strerror(ENAMETOOLONG));
-  strcpy(temporaryPath, pattern.c_str());
-  const int fd = mkstemp(temporaryPath);
+  int fd = openUnnamed();
+  dumpFile.unnamed = fd >= 0;
+  if (!dumpFile.unnamed) {
+    strcpy(temporaryPath, dumpFile.pattern.c_str());
+    fd = mkstemp(temporaryPath);
+  }
   if (fd < 0) {
     temporaryPath[0] = '\0';
     refuse(fileName, strerror(errno));
   }
-  fchmod(fd, dumpMode(exists, target));
+  fchmod(fd, replacementMode(target));
   dumpFile.temporary = true;
   return fd;
 }
 
+// Gives the unnamed file a hidden name beside the target (a fresh one: a
+// link never replaces a file), for the rename into place.
+bool nameUnnamed() {
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(dumpFile.fd);
+  for (int attempt = 0; attempt < 100; attempt++) {
+    strcpy(temporaryPath, dumpFile.pattern.c_str());
+    const int probe = mkstemp(temporaryPath); // a name no one else holds
+    if (probe < 0)
+      break;
+    close(probe);
+    unlink(temporaryPath);
+    if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, temporaryPath, AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST)
+      break;
+  }
+  dumpFailed(errno);
+  temporaryPath[0] = '\0';
+  return false;
+}
+
 void openDumpFile(const char *fileName) {
-  struct stat target;
-  const bool exists = stat(fileName, &target) == 0;
-  if (exists)
-    refuseUnfitTarget(fileName, target);
-  if (exists && access(fileName, W_OK) != 0)
-    refuse(fileName, strerror(errno)); // replacing it would overrule its permissions
+  const OutputTarget target = checkOutputTarget("-w", fileName);
   dumpFile = DumpFile();
-  if (exists && !S_ISREG(target.st_mode)) {
+  if (target.exists && !S_ISREG(target.status.st_mode)) {
     dumpFile.fd = open(fileName, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (dumpFile.fd < 0)
       refuse(fileName, strerror(errno));
   } else {
-    dumpFile.fd = openTemporary(fileName, exists, target);
+    dumpFile.fd = openTemporary(fileName, target);
   }
   vcd = fopencookie(nullptr, "w", {nullptr, writeDump, nullptr, closeDump});
   if (!vcd)
@@ -504,9 +508,15 @@ void placeDump(bool complete) {
   if (!dumpFile.temporary)
     return;
   complete = complete && !dumpFile.error;
+  if (dumpFile.unnamed) {
+    if (complete)
+      complete = nameUnnamed();
+    closeDumpDescriptor(); // an unnamed file that stays so is gone
+    dumpFile.unnamed = false;
+  }
   if (complete && rename(temporaryPath, dumpFile.target.c_str()) != 0)
     dumpFailed(errno);
-  if (!complete || dumpFile.error)
+  if (temporaryPath[0] && (!complete || dumpFile.error))
     unlink(temporaryPath);
   temporaryPath[0] = '\0';
 }
@@ -521,7 +531,7 @@ void openVcd(const char *program) {
   vcdPath = fileName;
   openDumpFile(fileName);
   setvbuf(vcd, vcdBuffer, _IOFBF, sizeof vcdBuffer);
-  topScopeName = dumpName(baseName(program).c_str());
+  topScopeName = dumpName(baseNameOf(program).c_str());
   declared = dumped = false;
   lastStamp = restartOffset = 0;
   if (!finishAtExit)

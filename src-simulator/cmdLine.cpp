@@ -7,6 +7,7 @@
 
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -160,6 +161,22 @@ void setGeometry(char **gargv, const char *text) {
   setText(XW_geometry, text);
 }
 
+// The stop time: decimal digits up to the latest time a run may reach, 0
+// meaning none. Anything else (a sign, "1e6", a word) is refused, since it
+// would stop the run at a time the user did not ask for, or never.
+void setStopTime(char **gargv, const char *text) {
+  char *end = nullptr;
+  errno = 0;
+  const bool digits = text[0] >= '0' && text[0] <= '9';
+  const unsigned long value = digits ? strtoul(text, &end, 10) : 0;
+  if (!digits || *end != '\0' || errno == ERANGE || value > latestTime) {
+    std::cerr << gargv[0] << ": -T " << printable(text)
+              << ": the stop time must be a whole number from 0 (none) to " << latestTime << "\n";
+    exit(1);
+  }
+  stopTime = value;
+}
+
 int extraWordsOf(int option) {
   switch (option) {
   case 'C':
@@ -213,7 +230,7 @@ bool applyOption(int gargc, char **gargv, int option) {
     setFlag(gargv, option, words, profRunTimeFlag, numberOfProfRunTimeFlags);
     break;
   case 'T':
-    stopTime = atol(words.word[0]);
+    setStopTime(gargv, words.word[0]);
     break;
   case 't':
     displayTimeFlag = !displayTimeFlag;

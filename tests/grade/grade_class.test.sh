@@ -71,7 +71,7 @@ sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/cla
 before=$(snapshot)
 
 cd "$tmp/class" || exit 1
-"$grade" -o results -j 8 "${limits[@]}" --vcd --csv results/class.csv --json results/class.json \
+"$grade" -o results -j 8 "${limits[@]}" --vcd --svg --csv results/class.csv --json results/class.json \
   --junit results/class.xml suite samples/correct samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
 status=$?
 [ "$status" = 0 ] || fail "status $status, expected 0"
@@ -108,6 +108,13 @@ for wave in correct/half-adder.vcd correct/toggle.vcd wrong_row/half-adder.vcd; 
   grep -qx '\$enddefinitions \$end' "results/$wave" || fail "no waveform $wave"
 done
 [ ! -e results/no_build/half-adder.vcd ] || fail "a waveform for what did not build"
+# The picture of the correct circuit as its half-adder run left it.
+if xmllint --noout results/correct/half-adder.svg; then
+  compare correct.half-adder.svg results/correct/half-adder.svg
+else
+  fail "xmllint refuses the picture correct/half-adder.svg"
+fi
+[ ! -e results/no_build/half-adder.svg ] || fail "a picture for what did not build"
 [ "$(stat -c %u results/correct/half-adder.vcd)" = "$(id -u)" ] ||
   fail "the waveform still belongs to the sandbox's user"
 

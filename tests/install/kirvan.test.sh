@@ -56,6 +56,8 @@ grep -q "^broken.cpp:$line:3: error: 'Nto' was not declared in this scope" <<<"$
 "$kirvan" build inverter.cpp -o my-inverter
 got=$(./my-inverter -X 2>&1 >/dev/null)
 [ "$got" = "$expected" ] || fail "kept program traced: $got"
+[ "$(stat -c %a my-inverter)" = "$(printf '%o' $((0777 & ~$(umask))))" ] ||
+  fail "the kept program's mode is $(stat -c %a my-inverter), not that of a new program"
 "$kirvan" build inverter.cpp
 [ -x inverter ] || fail "kirvan build without -o kept no program named inverter"
 [ "$(builds)" = 3 ] || fail "building what was run already compiled again ($(builds) builds)"

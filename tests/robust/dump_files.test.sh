@@ -4,7 +4,8 @@
 # complete, never over the vector file, the program or a folder, and a write
 # error (a full device, the file size limit) reported with status 1 while any
 # earlier dump stays as it was. Standard output and standard error that cannot
-# be written make the status 1 as well.
+# be written make the status 1 as well. The picture of -s is held to the same
+# rules.
 . "$(dirname "$0")/lib.sh"
 
 # -w naming the -v file or the program: refused before anything runs.
@@ -62,6 +63,35 @@ ln -s real.vcd "$tmp/to-real.vcd"
 expect_equal "status through a link" "$?" 0
 [ -L "$tmp/to-real.vcd" ] || fail "the link was replaced"
 grep -qx '\$enddefinitions \$end' "$tmp/real.vcd" || fail "the linked file holds no dump"
+
+# The picture of -s: refused before the build where the dump would be, and
+# where it is the dump's own file; a picture that cannot be written whole
+# leaves the earlier one as it was.
+cp "$alu" "$tmp/prog"
+while IFS='|' read -r target others message; do
+  # shellcheck disable=SC2086 # the other options are words
+  "$tmp/prog" -X -T 10 -s "$target" $others >"$tmp/out" 2>"$tmp/err"
+  expect_equal "status, -s $target $others" "$?" 1
+  expect_equal "message, -s $target $others" "$(cat "$tmp/err")" "$message"
+done <<EOF
+$tmp/v.vectors|-v $tmp/v.vectors|-s $tmp/v.vectors: is the vector file of -v; it is not overwritten
+$tmp/prog||-s $tmp/prog: is this program; it is not overwritten
+$tmp||-s $tmp: Is a directory
+$tmp/no/such/folder.svg||-s $tmp/no/such/folder.svg: No such file or directory
+$tmp/both|-w $tmp/./both|-w $tmp/./both: is also the file of -s; name two files
+EOF
+expect_equal "the vector file unchanged by -s" "$(md5sum <"$tmp/v.vectors")" "$before"
+expect_equal "the program unchanged by -s" "$(md5sum <"$tmp/prog")" "$program"
+echo "an earlier picture" >"$tmp/pic.svg"
+(
+  ulimit -f 4 # blocks of 1024 bytes; the picture takes about 12
+  exec "$alu" -X -T 10 -s "$tmp/pic.svg" >/dev/null 2>"$tmp/err"
+)
+expect_equal "status, a picture past the file size limit" "$?" 1
+expect_equal "message, a picture past the file size limit" "$(tail -n 1 "$tmp/err")" \
+  "$tmp/pic.svg: cannot write the schematic: File too large"
+expect_equal "the earlier picture kept" "$(cat "$tmp/pic.svg")" "an earlier picture"
+expect_equal "no temporary picture left" "$(leftovers)" 0
 
 # Standard output or standard error that cannot be written.
 "$alu" -X -T 200 >/dev/full 2>"$tmp/err"

@@ -62,8 +62,9 @@ expect_equal "SIGINT with vectors: summary" "$(tail -n 1 "$tmp/out")" "$passed p
 [ "$not_reached" -gt 0 ] || fail "SIGINT with vectors: every row reached"
 
 # Off a terminal: slowed to 128 ms a pass, the probe lines still come out
-# while the run goes on, and survive a SIGKILL.
-start_background "$clock" -X -K 0000000 -T 100000
+# while the run goes on, and survive a SIGKILL. Where the file system has
+# unnamed files, the unfinished dump leaves nothing behind either.
+start_background "$clock" -X -K 0000000 -T 100000 -w "$tmp/killed.vcd"
 sleep 1.5
 kill -0 "$background_pid" || fail "the slowed run ended early"
 lines=$(grep -c '^Time = ' "$tmp/err")
@@ -71,6 +72,9 @@ lines=$(grep -c '^Time = ' "$tmp/err")
 kill -KILL "$background_pid"
 wait_background
 [ "$(grep -c '^Time = ' "$tmp/err")" -ge "$lines" ] || fail "lines lost at SIGKILL"
+if python3 -c 'import os, sys; os.open(sys.argv[1], os.O_TMPFILE | os.O_WRONLY)' "$tmp" 2>/dev/null; then
+  expect_equal "SIGKILL: no file left by the dump" "$(leftovers) $(ls "$tmp" | grep -c killed.vcd)" "0 0"
+fi
 
 # On a terminal (a pseudo-terminal through script): the bus conflict at time
 # 0 (standard output) comes after the counts and the probe lines of time 0

@@ -3,6 +3,7 @@
 // restarts, and the file's life from opening to exit.
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -179,10 +180,19 @@ void writeFile(const std::string &path, const std::string &text) {
   std::ofstream(path) << text;
 }
 
+// Whether the folder of `path` can hold unnamed files, which the dump is
+// written to while it is unfinished; elsewhere it is a hidden named file.
+bool folderHoldsUnnamedFiles(const std::string &path) {
+  const int fd = open(path.substr(0, path.rfind('/')).c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd >= 0)
+    close(fd);
+  return fd >= 0;
+}
+
 TEST_F(VcdRun, AnUnfinishedDumpLeavesTheFileAsItWas) {
   writeFile(path, "an earlier dump\n");
   openVcd("circuit");
-  EXPECT_EQ(temporaryFiles(path).size(), 1u);
+  EXPECT_EQ(temporaryFiles(path).size(), folderHoldsUnnamedFiles(path) ? 0u : 1u);
   finishVcd();
   EXPECT_EQ(fileText(path), "an earlier dump\n");
   EXPECT_TRUE(temporaryFiles(path).empty());

@@ -68,7 +68,8 @@ std::string changedSettings() {
   addNumber(out, "mux", connectMuxOnlyFlag, 0);
   addFlags(out, "prof", profRunTimeFlag);
   addNumber(out, "profs", numberOfProfRunTimeFlags, 0);
-  addNumber(out, "stop", static_cast<long long>(stopTime), 0);
+  if (stopTime != 0)
+    out += " stop=" + std::to_string(stopTime);
   addNumber(out, "time", displayTimeFlag, 0);
   addFlags(out, "user", userRunTimeFlag);
   addNumber(out, "users", numberOfUserRunTimeFlags, 0);
@@ -117,7 +118,8 @@ const CommandLineCase commandLineCases[] = {
     {{"prog", "-T100"}, "stop=100", ""},
     {{"prog", "-T", "100"}, "stop=100", ""},
     {{"prog", "-T", "5", "-T", "7"}, "stop=7", ""},
-    {{"prog", "-T", "abc"}, "", ""},
+    {{"prog", "-T", "0"}, "", ""},
+    {{"prog", "-T", "9223372036854775808"}, "stop=9223372036854775808", ""},
     {{"prog", "-C", "10", "20", "30", "-E"}, "fg=10,20,30 early=1", ""},
     {{"prog", "-c10", "20", "30"}, "bg=10,20,30", ""},
     {{"prog", "-S", "1", "2", "3"}, "sw=1,2,3", ""},
@@ -257,6 +259,18 @@ TEST(CommandLineDeathTest, GeometriesXCannotHoldAreRefused) {
     EXPECT_EXIT(parseExpectingExit({"prog", "-g", c.first}), testing::ExitedWithCode(1),
                 testing::Eq(c.second))
         << c.first;
+}
+
+// A stop time that is not a whole number in range ends the program when
+// parsed, rather than stopping the run at another time or never.
+TEST(CommandLineDeathTest, StopTimesThatAreNotWholeNumbersAreRefused) {
+  const std::string range = ": the stop time must be a whole number from 0 (none) to "
+                            "9223372036854775808\n";
+  for (const char *text :
+       {"abc", "", "-5", "+5", "1e6", "100x", "9223372036854775809", "99999999999999999999999"})
+    EXPECT_EXIT(parseExpectingExit({"prog", "-T", text}), testing::ExitedWithCode(1),
+                testing::Eq("prog: -T " + std::string(text) + range))
+        << text;
 }
 
 } // namespace

@@ -53,9 +53,9 @@ done
 expect_equal "the size of -g" "$(sed -n 2p "$harness_tmp/small.svg" | grep -o 'width="400" height="300"')" \
   'width="400" height="300"'
 
-# A file that cannot be written is a failure, said in one line.
+# A file that cannot be written is refused before the build, in one line.
 "$build/1-bit-ALU" -X -T 10 -s "$harness_tmp/no/such/dir.svg" >/dev/null 2>"$harness_tmp/bad.err"
 expect_equal "exit status when the file cannot be written" "$?" 1
-expect_equal "the message" "$(tail -n 1 "$harness_tmp/bad.err")" \
-  "$harness_tmp/no/such/dir.svg: cannot write the schematic: No such file or directory"
+expect_equal "the message" "$(cat "$harness_tmp/bad.err")" \
+  "-s $harness_tmp/no/such/dir.svg: No such file or directory"
 finish
