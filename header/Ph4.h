@@ -76,6 +76,7 @@ private:
   ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
+  bool fetchAhead;       // the tables outgrow the caches: evaluation fetches levels ahead
   void activateFanout(const SignalFanout &f);
   int firstComponentOn(const SignalFanout &f) const; // precondition: f.count > 0
   // Owner of each tri-state bus, kept across restarts; empty until first used.
@@ -89,6 +90,7 @@ private:
   void prepareRun();
   void restart();
   void evaluateActivated();
+  void evaluateFetchingLevels(const int *activatedList, int n);
   void evaluate(int c);
   void clearActivations();
   void applyNextEvents();

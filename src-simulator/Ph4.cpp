@@ -16,6 +16,10 @@ size_t roomForArrays() {
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
 }
 
+// From this many signals on, the per-signal tables (about 40 bytes a signal)
+// no longer stay in the last-level cache beside everything else.
+const int signalsFetchedAhead = 1 << 18;
+
 // A list of up to three components is copied in place, its last one repeated
 // to fill the three.
 SignalFanout fanoutOf(const int *list, int count, const int *pool) {
@@ -36,6 +40,7 @@ PhaseFour::PhaseFour()
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
+      fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals) {
   for (int s = 0; s < phaseTwo->numberOfSignals; s++)
     fanouts[s] =

@@ -126,14 +126,45 @@ inline void PhaseFour::evaluate(int c) {
 }
 
 // Evaluation walks the sorted list with the wiring of the component some
-// entries ahead fetched: at a million components it comes from memory.
+// entries ahead fetched: at a million components it comes from memory. In a
+// large circuit the first two levels a component reads and the scheduling
+// entries of its first output are fetched too, a few entries ahead. The
+// prefetches are written in the loop itself: g++ drops the calls of a
+// function that only prefetches.
 const int wiringAhead = 32;
+const int levelsAhead = 8;
+
+void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
+  for (int k = 0; k < n; k++) {
+    if (k + wiringAhead < n)
+      __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
+    if (k + levelsAhead < n) {
+      const int c = activatedList[k + levelsAhead];
+      const int *pins = phaseTwo->dataPinsOf(c);
+      const int inputs = phaseTwo->dataCountOf(c);
+      if (inputs > 0)
+        __builtin_prefetch(&phaseThree->currentSignals[pins[0]]);
+      if (inputs > 1)
+        __builtin_prefetch(&phaseThree->currentSignals[pins[1]]);
+      if (phaseTwo->outputCountOf(c) > 0) {
+        const int out = phaseTwo->outputPinsOf(c)[0];
+        __builtin_prefetch(&scheduledLevels[out]);
+        __builtin_prefetch(&phaseThree->scheduledTimes[out]);
+      }
+    }
+    evaluate(activatedList[k]);
+  }
+}
 
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
   const int n = activations.list();
   const int *activatedList = activations.members();
+  if (fetchAhead) {
+    evaluateFetchingLevels(activatedList, n);
+    return;
+  }
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
       __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
