@@ -183,6 +183,46 @@ TEST_F(RunLoop, APassEvaluatesItsComponentsInIndexOrder) {
   }
 }
 
+// A change evaluates each reader of its signal once and nothing else,
+// however long the signal's activation list: short lists are kept in place
+// (padded), longer ones in the pool. Component 0 reads a signal that never
+// changes, so a stray mark of it would show.
+int readerCount;
+int changingSignal;
+
+void driveChangingSignal(int) {
+  phaseFour->signalTransition(changingSignal, ONE, 95, 100);
+}
+
+TEST_F(RunLoop, AChangeEvaluatesEachReaderOnce) {
+  for (int readers : {1, 2, 3, 4, 7}) {
+    SCOPED_TRACE(readers);
+    readerCount = readers;
+    evaluations.clear();
+    buildTestNetlist([] {
+      const Signal quiet(1, "quiet"), changing(1, "changing");
+      changingSignal = changing.serialNumber[0];
+      const Signal none(0, "UnNamed");
+      SecondaryEvaluatePointer nothing;
+      nothing.s = nullptr;
+      addStandardComponent(record, nullptr, "Bystander", SD("1a"), quiet, none, none);
+      addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChangingSignal, nullptr, 0, 0,
+                           "Src", SD("1b"), none, none, changing, 0, nullptr, 0, nullptr, 0, 0, 0);
+      for (int k = 0; k < readerCount; k++)
+        addStandardComponent(record, nullptr, "Reader", SD("1c"), changing, none, none);
+    });
+    phaseFour->run();
+    std::vector<int> at100, expected;
+    for (const auto &[time, c] : evaluations)
+      if (time == 100)
+        at100.push_back(c);
+    for (int k = 0; k < readers; k++)
+      expected.push_back(k + 2); // reader k is component k + 2
+    EXPECT_EQ(at100, expected);
+    tearDownTestNetlist();
+  }
+}
+
 // Settled nets: of one signal's events at one time the one queued last
 // decides, so after every pass a signal with nothing pending has the level
 // last scheduled for it.
