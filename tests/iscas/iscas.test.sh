@@ -6,8 +6,8 @@
 # pass: status 0 and the summary "<rows> passed, 0 failed".
 #
 # With --flipped, the test also shows it can fail: a copy of the file with one
-# expected bit flipped (the last column of the middle row) must fail exactly
-# that row, "<rows - 1> passed, 1 failed", status 1.
+# expected bit flipped (the last column, an output, of the middle row) must
+# fail exactly that row, "<rows - 1> passed, 1 failed", status 1.
 #   iscas.test.sh <circuit program> <netlist.bench> [--flipped]
 set -u
 program=${1:?usage: iscas.test.sh <circuit program> <netlist.bench> [--flipped]}
