@@ -24,8 +24,6 @@ namespace kirvan {
 
 namespace {
 
-const float paneShrinkFactor = 0.25f;
-
 SignalValue level(int serial) {
   return phaseThree->currentSignals[serial];
 }
@@ -169,7 +167,7 @@ void probe(int cind) {
   const SignalValue v = level(phaseTwo->dataInputs[cind][0]);
   if (useXDisplay) {
     const ScreenTile &t = phaseTwo->tile[cind];
-    drawPane(t.x, t.y, t.w, t.h, v, true, paneShrinkFactor);
+    drawPane(t.x, t.y, t.w, t.h, v, true, componentPaneShrink);
     return;
   }
   std::cerr << "Time = " << phaseFour->time << "  Probe for " << phaseTwo->decal[cind] << " at "
@@ -200,14 +198,14 @@ void probebyte(int cind) {
   SignalValue levels[bitsOfByteProbe] = {};
   readByte(cind, levels);
   const ScreenTile &t = phaseTwo->tile[cind];
-  drawPane_byte(t.x, t.y, t.w, t.h, levels, true, paneShrinkFactor);
+  drawPane_byte(t.x, t.y, t.w, t.h, levels, true, componentPaneShrink);
 }
 
 void probebyteh(int cind) {
   SignalValue levels[bitsOfByteProbe] = {};
   readByte(cind, levels);
   const ScreenTile &t = phaseTwo->tile[cind];
-  drawPane_byte_h(t.x, t.y, t.w, t.h, levels, true, paneShrinkFactor);
+  drawPane_byte_h(t.x, t.y, t.w, t.h, levels, true, componentPaneShrink);
 }
 
 // State 0 drives the init level next, state 1 its complement.
@@ -244,7 +242,7 @@ void powerOn(int c) {
 
 void switchPane(int c) {
   const ScreenTile &t = phaseTwo->tile[c];
-  drawPane(t.x, t.y, t.w, t.h, level(phaseTwo->outputs[c][0]), false, paneShrinkFactor);
+  drawPane(t.x, t.y, t.w, t.h, level(phaseTwo->outputs[c][0]), false, componentPaneShrink);
 }
 
 namespace {
