@@ -16,17 +16,7 @@ flipped=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect() {
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    fail "$1"
-    diff <(echo "$3") <(echo "$2") | head -n 20
-  fi
-}
+. "$here/../checks.sh"
 
 # Runs the program on a vector file; prints the status, then the verdict lines.
 grade() {

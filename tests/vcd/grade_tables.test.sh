@@ -9,8 +9,7 @@ set -u
 build=${1:?usage: grade_tables.test.sh <build dir> <source dir>}
 source_dir=${2:?usage: grade_tables.test.sh <build dir> <source dir>}
 tmp=$(mktemp -d)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../checks.sh"
 
 # Lines after the key legend, and the status, of one graded run.
 grade() {
@@ -26,15 +25,6 @@ all_passed() {
   echo "status 0"
   for n in $(seq "$1"); do echo "vector $n: passed"; done
   echo "$1 passed, 0 failed"
-}
-
-expect() {
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1"
-  else
-    fail "$1"
-    diff <(echo "$3") <(echo "$2") | head -n 20
-  fi
 }
 
 alu=$source_dir/circuits/1-bit-ALU.vectors
