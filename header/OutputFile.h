@@ -26,6 +26,14 @@ struct OutputTarget {
 // returns what is there.
 OutputTarget checkOutputTarget(const char *option, const char *fileName);
 
+// The path with its folder (and the file itself, when it exists) resolved,
+// so that two spellings of one place compare equal.
+std::string canonicalPath(const char *path);
+
+// The hidden name beside a place that its temporary file takes, "XXXXXX"
+// left for mkstemp.
+std::string temporaryPattern(const std::string &place);
+
 // The folder of a path ("." for a bare name) and its last component.
 std::string folderOf(const std::string &path);
 std::string baseNameOf(const char *path);

@@ -21,17 +21,6 @@ bool sameFile(const struct stat &a, const char *path) {
   return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The path with its folder (and the file itself, when it exists) resolved,
-// so that two spellings of one place compare equal.
-std::string canonicalPath(const char *path) {
-  char resolved[PATH_MAX];
-  if (realpath(path, resolved))
-    return resolved;
-  if (realpath(folderOf(path).c_str(), resolved))
-    return std::string(resolved) + "/" + baseNameOf(path);
-  return path;
-}
-
 // The other output file a run may write, and its option.
 void otherOutput(const char *option, const char *&otherOption, const char *&otherName) {
   const bool dump = std::strcmp(option, "-w") == 0;
@@ -74,6 +63,19 @@ OutputTarget checkOutputTarget(const char *option, const char *fileName) {
   if (madeInFolder && access(folderOf(canonicalPath(fileName)).c_str(), W_OK | X_OK) != 0)
     refuseOutput(option, fileName, strerror(errno));
   return target;
+}
+
+std::string canonicalPath(const char *path) {
+  char resolved[PATH_MAX];
+  if (realpath(path, resolved))
+    return resolved;
+  if (realpath(folderOf(path).c_str(), resolved))
+    return std::string(resolved) + "/" + baseNameOf(path);
+  return path;
+}
+
+std::string temporaryPattern(const std::string &place) {
+  return folderOf(place) + "/." + baseNameOf(place.c_str()) + ".XXXXXX";
 }
 
 std::string folderOf(const std::string &path) {
@@ -130,7 +132,7 @@ bool replaceWithText(const char *fileName, const std::string &text) {
     return fd >= 0 && closeKeepingError(fd, writeAll(fd, text));
   }
   const std::string place = canonicalPath(fileName);
-  std::string temporary = folderOf(place) + "/." + baseNameOf(place.c_str()) + ".XXXXXX";
+  std::string temporary = temporaryPattern(place);
   const int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0)
     return false;

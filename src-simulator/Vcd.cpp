@@ -445,11 +445,8 @@ int openUnnamed() {
 }
 
 int openTemporary(const char *fileName, const OutputTarget &target) {
-  char *resolved = realpath(fileName, nullptr);
-  dumpFile.target = resolved ? resolved : fileName;
-  free(resolved);
-  dumpFile.pattern =
-      folderOf(dumpFile.target) + "/." + baseNameOf(dumpFile.target.c_str()) + ".XXXXXX";
+  dumpFile.target = canonicalPath(fileName);
+  dumpFile.pattern = temporaryPattern(dumpFile.target);
   if (dumpFile.pattern.size() >= sizeof temporaryPath)
     refuse(fileName, strerror(ENAMETOOLONG));
   int fd = openUnnamed();
