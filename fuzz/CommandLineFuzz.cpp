@@ -11,8 +11,7 @@ using namespace kirvan;
 namespace {
 
 // The words of this input and of the one before (getopt may still point into
-// those until the parser is reset), kept outside the frames that exit()
-// leaves.
+// those until the parser is reset).
 std::vector<std::string> words, previousWords;
 std::vector<char *> argv;
 
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   splitWords(std::string(reinterpret_cast<const char *>(data), size));
   resetParser();
-  if (!exitsDuring(parse))
+  if (!stopsDuring(parse))
     FUZZ_CHECK(optind >= 1 && optind <= static_cast<int>(words.size()));
   FUZZ_CHECK(std::string(XW_geometry).size() < sizeof XW_geometry);
   FUZZ_CHECK(numberOfUserRunTimeFlags >= 0 && numberOfProfRunTimeFlags >= 0);

@@ -1,18 +1,14 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 #include "FuzzSupport.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
 #include <string>
 
-extern "C" [[noreturn]] void __real_exit(int status);
+#include "KirvanError.h"
 
 namespace {
-
-std::jmp_buf backToTarget;
-bool insideTarget = false;
 
 class NullBuffer : public std::streambuf {
 protected:
@@ -22,14 +18,6 @@ NullBuffer nullBuffer;
 
 } // namespace
 
-extern "C" [[noreturn]] void __wrap_exit(int status) {
-  if (insideTarget) {
-    insideTarget = false;
-    std::longjmp(backToTarget, 1);
-  }
-  __real_exit(status);
-}
-
 void silenceConsole() {
   std::cout.rdbuf(&nullBuffer);
   std::cerr.rdbuf(&nullBuffer);
@@ -37,11 +25,11 @@ void silenceConsole() {
     __builtin_trap();
 }
 
-bool exitsDuring(void (*body)()) {
-  if (setjmp(backToTarget))
+bool stopsDuring(void (*body)()) {
+  try {
+    body();
+  } catch (const kirvan::KirvanError &) {
     return true;
-  insideTarget = true;
-  body();
-  insideTarget = false;
+  }
   return false;
 }

@@ -1,7 +1,8 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // What the fuzz targets share: console output of the parsers silenced, a
-// check that stops the fuzzer with a finding, and exit() caught inside a
-// target (the parsers end the process on some inputs, as they must).
+// check that stops the fuzzer with a finding, and the library's KirvanError
+// caught inside a target (the parsers stop the program on some inputs, as
+// they must).
 #ifndef KIRVAN_FUZZ_SUPPORT_H
 #define KIRVAN_FUZZ_SUPPORT_H
 
@@ -19,10 +20,7 @@ void silenceConsole();
       __builtin_trap();                                                                            \
   } while (0)
 
-// Runs `body`; an exit() inside it returns here instead of ending the
-// process. The targets are built with -Wl,--wrap=exit. Nothing inside may
-// hold resources across the exit (the frames are left without unwinding).
-// Returns true when the body ended by exit().
-bool exitsDuring(void (*body)());
+// Runs `body`; true when it stopped the program (threw KirvanError).
+bool stopsDuring(void (*body)());
 
 #endif

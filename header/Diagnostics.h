@@ -65,7 +65,7 @@ struct Finding {
   std::string expected; // what the circuit should have given
 };
 
-// Writes message and the location line, then ends the process with status 1.
+// Stops the program (KirvanError, status 1) with message and the location line.
 [[noreturn]] void fatalError(const std::string &message, const Finding &finding);
 // Writes message and the location line and counts a fatal diagnostic: the
 // build goes on and stops before the run.
@@ -73,8 +73,8 @@ void countedError(const std::string &message, const Finding &finding);
 // Writes message and the location line; the run goes on.
 void warning(const std::string &message, const Finding &finding);
 // After the count of fatal diagnostics: the location line of the first one,
-// when it was counted through countedError.
-void reportFirstCountedError(int count);
+// when it was counted through countedError (else nothing).
+std::string firstCountedErrorText(int count);
 
 // While a component function runs, the place of the circuit's call of it.
 // Calls nested inside it (a vector form placing one component per bit, a

@@ -20,9 +20,9 @@ public:
   ComponentList componentList; // every component, in registration order
   int fatalDiagnosticCount;    // build errors that forbid simulating
   PhaseOne();
-  // Ends the process with status 1 when fatal diagnostics were counted;
-  // otherwise the lists report the component and signal counts.
-  ~PhaseOne();
+  // Stops the program (KirvanError, status 1) when fatal diagnostics were
+  // counted, before the lists report their counts as they are destroyed.
+  void stopOnFatalDiagnostics() const;
 };
 
 extern PhaseOne *phaseOne;

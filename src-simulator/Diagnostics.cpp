@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KirvanError.h"
 #include "Ph1.h"
 
 namespace kirvan {
@@ -100,11 +101,14 @@ SourcePlace lookUp(const PlaceRuns &places, int i) {
   return distinctPlaces()[(after - 1)->place];
 }
 
+// The message and its location line, each ended.
+std::string findingText(const std::string &message, const char *severity, const Finding &finding) {
+  return (message.empty() ? "" : message + "\n") + placeText(finding.place) + ": " + severity +
+         ": " + finding.kind + " at " + finding.position + ": " + finding.expected + "\n";
+}
+
 void write(const std::string &message, const char *severity, const Finding &finding) {
-  if (!message.empty())
-    std::cerr << message << "\n";
-  std::cerr << placeText(finding.place) << ": " << severity << ": " << finding.kind << " at "
-            << finding.position << ": " << finding.expected << "\n";
+  std::cerr << findingText(message, severity, finding);
 }
 
 } // namespace
@@ -147,8 +151,7 @@ std::string bitCount(long long n) {
 }
 
 void fatalError(const std::string &message, const Finding &finding) {
-  write(message, "error", finding);
-  std::exit(1);
+  fail(findingText(message, "error", finding));
 }
 
 void countedError(const std::string &message, const Finding &finding) {
@@ -164,14 +167,15 @@ void warning(const std::string &message, const Finding &finding) {
   write(message, "warning", finding);
 }
 
-void reportFirstCountedError(int count) {
+std::string firstCountedErrorText(int count) {
   if (!haveFirstCounted)
-    return;
+    return "";
   const std::string which =
       count == 1 ? std::string("the only error") : text({"the first of ", count, " errors"});
-  write("", "error",
-        {firstCounted.place, "build stopped", firstCounted.position,
-         text({which, "; the circuit runs once ", (count == 1 ? "it is" : "all are"), " fixed"})});
+  return findingText(
+      "", "error",
+      {firstCounted.place, "build stopped", firstCounted.position,
+       text({which, "; the circuit runs once ", (count == 1 ? "it is" : "all are"), " fixed"})});
 }
 
 CircuitCall::CircuitCall(const SourcePlace &place) {

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "FandCOp.h"
+#include "KirvanError.h"
 #include "Ph4.h"
 #include "RunWatch.h"
 #include "cmdLine.h"
@@ -171,10 +172,8 @@ void startKeyScript() {
     return;
   std::vector<ScriptedKey> keys;
   std::string error;
-  if (!parseKeyScript(keyScriptText, keys, error)) {
-    std::cerr << error << "\n";
-    exit(1);
-  }
+  if (!parseKeyScript(keyScriptText, keys, error))
+    fail(error + "\n");
   installKeyScript(keys);
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "KirvanError.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -47,8 +48,7 @@ void refuseOtherFiles(const char *option, const char *fileName, const OutputTarg
 } // namespace
 
 void refuseOutput(const char *option, const char *fileName, const std::string &reason) {
-  std::cerr << option << " " << fileName << ": " << reason << "\n";
-  exit(1);
+  fail(std::string(option) + " " + fileName + ": " + reason + "\n");
 }
 
 OutputTarget checkOutputTarget(const char *option, const char *fileName) {

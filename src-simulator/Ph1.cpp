@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Diagnostics.h"
+#include "KirvanError.h"
 
 namespace kirvan {
 
@@ -15,13 +16,10 @@ PhaseOne *phaseOne = nullptr;
 
 PhaseOne::PhaseOne() : fatalDiagnosticCount(0) {}
 
-// The members report their counts as they are destroyed, the components first.
-PhaseOne::~PhaseOne() {
-  if (fatalDiagnosticCount > 0) {
-    std::cerr << fatalDiagnosticCount << " Fatal Diagnostic(s)--Can't Continue.\n";
-    reportFirstCountedError(fatalDiagnosticCount);
-    exit(1);
-  }
+void PhaseOne::stopOnFatalDiagnostics() const {
+  if (fatalDiagnosticCount > 0)
+    fail(std::to_string(fatalDiagnosticCount) + " Fatal Diagnostic(s)--Can't Continue.\n" +
+         firstCountedErrorText(fatalDiagnosticCount));
 }
 
 char *duplicateText(const char *text) {

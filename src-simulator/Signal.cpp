@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "KirvanError.h"
 #include "Ph1.h"
 #include "Sim.h"
 #include "ssiPh1.h"
@@ -66,11 +67,10 @@ Signal::Signal(const Signal &siga) : Signal(siga.length, {siga.nameTag}, siga.co
 Signal::Signal(long long nr, std::initializer_list<const char *> nameParts, int constFlag)
     : length(0), serialNumber(nullptr), constSignal(constFlag), nameTag(deletedText) {
   if (nr > INT_MAX) {
-    std::cerr << "Signal ";
+    std::string name;
     for (const char *part : nameParts)
-      std::cerr << (part ? part : "");
-    std::cerr << ": a vector of " << nr << " bits is too long.\n";
-    exit(1);
+      name += part ? part : "";
+    fail("Signal " + name + ": a vector of " + std::to_string(nr) + " bits is too long.\n");
   }
   size_t textRoom = 1;
   for (const char *part : nameParts)
@@ -108,10 +108,9 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
   length = 0;
   if (!phaseOne)
     phaseOne = new PhaseOne;
-  if (nr > INT_MAX) {
-    std::cerr << "Signal " << registeredBase << ": cannot declare " << nr << " signals.\n";
-    exit(1);
-  }
+  if (nr > INT_MAX)
+    fail(std::string("Signal ") + registeredBase + ": cannot declare " + std::to_string(nr) +
+         " signals.\n");
   // The handle keeps its own copy of the name: the text it was given may be
   // a temporary (a std::string's c_str() in a loop).
   const size_t nameRoom = std::strlen(registeredBase) + 1;
@@ -137,11 +136,9 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
 }
 
 Signal Signal::operator[](int sub) const {
-  if (sub < 0 || sub >= length) {
-    std::cerr << "Signal :: operator[] subscript out of range--\n"
-              << "  -- Signal = " << nameTag << " sub = " << sub << "\n";
-    exit(1);
-  }
+  if (sub < 0 || sub >= length)
+    fail(std::string("Signal :: operator[] subscript out of range--\n  -- Signal = ") + nameTag +
+         " sub = " + std::to_string(sub) + "\n");
   char digits[24];
   Signal bit = length > 1 ? Signal(1, {nameTag, "[", decimal(sub, digits), "]"}, constSignal)
                           : Signal(1, {nameTag}, constSignal);
@@ -152,11 +149,9 @@ Signal Signal::operator[](int sub) const {
 // Bounds outside the vector end the process: the result could only be built
 // from positions that do not exist.
 Signal Signal::sub(int start, int end) const {
-  if (start < 0 || start >= length || end < 0 || end >= length) {
-    std::cerr << "Signal member sub(int,int)--bad range: " << start << "," << end << "\n"
-              << "Source length = " << length << "\n";
-    exit(1);
-  }
+  if (start < 0 || start >= length || end < 0 || end >= length)
+    fail("Signal member sub(int,int)--bad range: " + std::to_string(start) + "," +
+         std::to_string(end) + "\nSource length = " + std::to_string(length) + "\n");
   const int step = end < start ? 1 : -1; // from bit `end` towards bit `start`
   Signal range(std::abs(start - end) + 1LL, {nameTag}, constSignal);
   for (int k = 0; k < range.length; k++)
@@ -175,11 +170,9 @@ Signal Signal::operator,(const Signal &siga) const {
 }
 
 Signal operator*(const int reps, const Signal &siga) {
-  if (reps < 0) {
-    std::cerr << "Signal operator*: negative replication count " << reps
-              << " for Signal = " << siga.nameTag << "\n";
-    exit(1);
-  }
+  if (reps < 0)
+    fail("Signal operator*: negative replication count " + std::to_string(reps) +
+         " for Signal = " + siga.nameTag + "\n");
   Signal copies(static_cast<long long>(reps) * siga.length, {siga.nameTag}, siga.constSignal);
   for (int p = 0; p < copies.length; p++)
     copies.serialNumber[p] = siga.serialNumber[p % siga.length];
@@ -187,10 +180,8 @@ Signal operator*(const int reps, const Signal &siga) {
 }
 
 Signal Signal::operator-(const Signal &sig) const {
-  if (length != 1 || sig.length != 1) {
-    std::cerr << "Error--operator - arguments are not length = 1.\n";
-    exit(1);
-  }
+  if (length != 1 || sig.length != 1)
+    fail("Error--operator - arguments are not length = 1.\n");
   const int s = serialNumber[0];
   const int e = sig.serialNumber[0];
   const int step = s < e ? -1 : 1;

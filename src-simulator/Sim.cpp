@@ -1,6 +1,7 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The simulation driver: the fixed sequence of phases from the command line to
-// the teardown. Each phase reports and stops on its own terms.
+// the teardown. A phase that must stop the program throws KirvanError; it is
+// caught here, the one place where the program ends early.
 #include "Sim.h"
 
 #include <malloc.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "KirvanError.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -33,9 +35,7 @@ template <typename Phase> void deletePhase(Phase *&phase) {
   phase = nullptr;
 }
 
-} // namespace
-
-void Sim(int argc, char **argv, void (*build)()) {
+void runPhases(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
   startKeyScript(); // -k, -v, -w and -s: refused before the build when unusable
   readVectors();
@@ -45,7 +45,8 @@ void Sim(int argc, char **argv, void (*build)()) {
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
-  deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  phaseOne->stopOnFatalDiagnostics();
+  deletePhase(phaseOne);
   // The run's tables come from their own mappings: the memory the collected
   // lists held goes back to the system instead of staying in the heap.
   malloc_trim(0);
@@ -68,6 +69,16 @@ void Sim(int argc, char **argv, void (*build)()) {
   deletePhase(phaseThree);
   deletePhase(phaseTwo);
   endProgram(vectorStatus ? vectorStatus : svgStatus);
+}
+
+} // namespace
+
+void Sim(int argc, char **argv, void (*build)()) {
+  try {
+    runPhases(argc, argv, build);
+  } catch (const KirvanError &error) {
+    endOnError(error);
+  }
 }
 
 } // namespace kirvan

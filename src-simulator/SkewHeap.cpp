@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "KirvanError.h"
+
 namespace kirvan {
 
 namespace {
@@ -60,8 +62,8 @@ void SkewHeap::chainFree(long from, long to) {
 // The nodes keep their numbers in a block twice the size.
 void SkewHeap::grow() {
   if (block.room >= mostNodes) {
-    std::cerr << "Kirvan: the event queue cannot hold more than " << mostNodes - 1 << " events\n";
-    exit(1);
+    fail("Kirvan: the event queue cannot hold more than " + std::to_string(mostNodes - 1) +
+         " events\n");
   }
   const NodeBlock bigger = makeBlock(cappedRoom(2 * block.room));
   std::copy(block.nodes, block.nodes + block.room, bigger.nodes);

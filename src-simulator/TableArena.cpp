@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sys/mman.h>
 
+#include "KirvanError.h"
+
 namespace kirvan {
 
 namespace {
@@ -18,8 +20,7 @@ const size_t hugePage = size_t{2} << 20; // the x86-64 huge page
 const size_t smallestMapped = hugePage / 4;
 
 [[noreturn]] void outOfMemory(size_t bytes) {
-  std::cerr << "Kirvan: cannot allocate " << bytes << " bytes for the run-time tables\n";
-  exit(1);
+  fail("Kirvan: cannot allocate " + std::to_string(bytes) + " bytes for the run-time tables\n");
 }
 
 // An anonymous mapping, zeroed by the kernel, whose start is on a huge-page
@@ -75,8 +76,7 @@ TableArena::~TableArena() {
 
 void *TableArena::carve(size_t bytes) {
   if (used + bytes > size) {
-    std::cerr << "Kirvan: a run-time table does not fit its arena\n";
-    exit(1);
+    fail("Kirvan: a run-time table does not fit its arena\n");
   }
   void *table = block + used;
   used += bytes;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "KirvanError.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
@@ -412,14 +413,10 @@ bool parseVectorLayout(const std::string &text, const std::string &fileName, Vec
 void readVectors() {
   if (!vectorsFileName)
     return;
-  if (keyScriptText) {
-    std::cerr << "-k and -v cannot be used together\n";
-    exit(1);
-  }
-  if (!readWholeFile(vectorsFileName, fileText)) {
-    std::cerr << "-v " << vectorsFileName << ": " << strerror(errno) << "\n";
-    exit(1);
-  }
+  if (keyScriptText)
+    fail("-k and -v cannot be used together\n");
+  if (!readWholeFile(vectorsFileName, fileText))
+    fail(std::string("-v ") + vectorsFileName + ": " + strerror(errno) + "\n");
 }
 
 void startVectors() {
@@ -428,9 +425,10 @@ void startVectors() {
   VectorTable table;
   std::vector<std::string> errors;
   if (!parseVectors(fileText, vectorsFileName, table, errors)) {
+    std::string message;
     for (const std::string &error : errors)
-      std::cerr << error << "\n";
-    exit(1);
+      message += error + "\n";
+    fail(message);
   }
   installVectors(table);
 }

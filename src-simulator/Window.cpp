@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "Canvas.h"
+#include "KirvanError.h"
 #include "Ph4.h"
 #include "RunWatch.h"
 #include "cmdLine.h"
@@ -67,8 +68,7 @@ unsigned long optionPixel(Display *display, Colormap map, int r, int g, int b,
   colour.blue = channel(b);
   colour.flags = DoRed | DoGreen | DoBlue;
   if (!XAllocColor(display, map, &colour)) {
-    std::cerr << "Can't Alloc " << which << " Pixel\n\n";
-    std::exit(255);
+    fail(std::string("Can't Alloc ") + which + " Pixel\n\n", 255);
   }
   return colour.pixel;
 }
@@ -147,10 +147,9 @@ void waitForFirstExposure(Display *display, Window window, XEvent &event) {
       return;
     waitOneMillisecond();
   }
-  if (!windowFailed)
-    std::cerr << "the X server did not show the window within " << mostWaitForMapMs / 1000
-              << " seconds\n";
-  std::exit(1);
+  fail(windowFailed ? ""
+                    : "the X server did not show the window within " +
+                          std::to_string(mostWaitForMapMs / 1000) + " seconds\n");
 }
 
 } // namespace
@@ -210,8 +209,7 @@ void Windex::openWindow(const char *windowName, const char *iconName) {
   unsigned long subWindowPixel;
   if (defaultSubWindowColour) {
     if (!XAllocColor(display, map, &red)) {
-      std::cerr << "Can't Alloc subwindow Pixel\n\n";
-      std::exit(255);
+      fail("Can't Alloc subwindow Pixel\n\n", 255);
     }
     subWindowPixel = red.pixel;
   } else {

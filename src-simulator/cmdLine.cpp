@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <string>
 
+#include "KirvanError.h"
 #include "RunWatch.h"
 
 namespace kirvan {
@@ -109,10 +111,51 @@ bool takeWords(int gargc, char **gargv, int option, int extra, OptionWords &word
   return true;
 }
 
-void setTriple(const OptionWords &words, int &red, int &green, int &blue) {
-  red = atoi(words.word[0]);
-  green = atoi(words.word[1]);
-  blue = atoi(words.word[2]);
+// Refuses the option's value: "<program>: -<option> <value>: <rule>".
+[[noreturn]] void refuseValue(char **gargv, int option, const char *text, const std::string &rule) {
+  fail(std::string(gargv[0]) + ": -" + static_cast<char>(option) + " " + printable(text) + ": " +
+       rule + "\n");
+}
+
+// "<what> must be a whole number from <least> to <most>"
+template <typename Number> std::string rangeRule(const char *what, Number least, Number most) {
+  return std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
+         std::to_string(most);
+}
+
+// The number a word stands for, when it is a whole number from least to
+// most: decimal digits, after a '-' when least is negative, and with
+// `prefixes` also 0x hexadecimal and 0 octal. Anything else (a word, a
+// fraction, trailing letters, a value out of range) is refused with `rule`,
+// since a setting read as 0 or cut short is one the user did not ask for.
+template <typename Number>
+Number wholeNumber(char **gargv, int option, const char *text, Number least, Number most,
+                   const std::string &rule, bool prefixes = false) {
+  const bool negative = text[0] == '-' && least < 0;
+  const char *digits = negative ? text + 1 : text;
+  const int base = prefixes ? 0 : 10;
+  char *end = nullptr;
+  errno = 0;
+  const bool startsWell = digits[0] >= '0' && digits[0] <= '9';
+  const unsigned long long magnitude = startsWell ? strtoull(digits, &end, base) : 0;
+  const unsigned long long limit =
+      negative ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(least))
+               : static_cast<unsigned long long>(most);
+  if (!startsWell || *end != '\0' || errno == ERANGE || magnitude > limit ||
+      (!negative && static_cast<Number>(magnitude) < least))
+    refuseValue(gargv, option, text, rule);
+  return negative ? static_cast<Number>(-static_cast<long long>(magnitude))
+                  : static_cast<Number>(magnitude);
+}
+
+const int mostChannel = 255;
+
+void setTriple(char **gargv, int option, const OptionWords &words, int &red, int &green,
+               int &blue) {
+  const std::string rule = rangeRule("a colour channel", 0, mostChannel);
+  red = wholeNumber(gargv, option, words.word[0], 0, mostChannel, rule);
+  green = wholeNumber(gargv, option, words.word[1], 0, mostChannel, rule);
+  blue = wholeNumber(gargv, option, words.word[2], 0, mostChannel, rule);
 }
 
 // The text is cut to what the setting holds.
@@ -123,18 +166,22 @@ template <int size> void setText(char (&setting)[size], const char *text) {
   setting[i] = '\0';
 }
 
-// Entry n of the flags gets the value (octal, hexadecimal or decimal); a flag
-// number outside the table is refused.
+// Entry n of the flags gets the value (octal, hexadecimal or decimal).
 void setFlag(char **gargv, int option, const OptionWords &words, int (&flags)[numberOfFlags],
              int &numberOfFlagsSet) {
-  const int n = atoi(words.word[0]);
-  if (n < 0 || n >= numberOfFlags) {
-    std::cerr << gargv[0] << ": flag number " << words.word[0] << " of -"
-              << static_cast<char>(option) << " is outside 0..15, ignored\n";
-    return;
-  }
-  flags[n] = static_cast<int>(strtol(words.word[1], nullptr, 0));
+  const int n = wholeNumber(gargv, option, words.word[0], 0, numberOfFlags - 1,
+                            rangeRule("the flag number", 0, numberOfFlags - 1));
+  const int least = std::numeric_limits<int>::min(), most = std::numeric_limits<int>::max();
+  flags[n] =
+      wholeNumber(gargv, option, words.word[1], least, most,
+                  rangeRule("the flag (decimal, 0x hexadecimal or 0 octal)", least, most), true);
   numberOfFlagsSet++;
+}
+
+// A corner of the zoom, in the window's pixels, which X keeps to 16 bits.
+int zoomCorner(char **gargv, const char *text) {
+  const int least = -32768, most = 32767;
+  return wholeNumber(gargv, 'z', text, least, most, rangeRule("a zoom corner", least, most));
 }
 
 // A geometry X cannot hold (a size of 0 or above 32767, a position outside
@@ -154,10 +201,8 @@ void setGeometry(char **gargv, const char *text) {
     problem = "the position must be -32768 to 32767";
   else if (std::string(text).size() >= sizeof XW_geometry)
     problem = "is longer than 19 characters";
-  if (problem) {
-    std::cerr << gargv[0] << ": -g " << printable(text) << ": " << problem << "\n";
-    exit(1);
-  }
+  if (problem)
+    refuseValue(gargv, 'g', text, problem);
   setText(XW_geometry, text);
 }
 
@@ -165,16 +210,9 @@ void setGeometry(char **gargv, const char *text) {
 // meaning none. Anything else (a sign, "1e6", a word) is refused, since it
 // would stop the run at a time the user did not ask for, or never.
 void setStopTime(char **gargv, const char *text) {
-  char *end = nullptr;
-  errno = 0;
-  const bool digits = text[0] >= '0' && text[0] <= '9';
-  const unsigned long value = digits ? strtoul(text, &end, 10) : 0;
-  if (!digits || *end != '\0' || errno == ERANGE || value > latestTime) {
-    std::cerr << gargv[0] << ": -T " << printable(text)
-              << ": the stop time must be a whole number from 0 (none) to " << latestTime << "\n";
-    exit(1);
-  }
-  stopTime = value;
+  stopTime = wholeNumber(gargv, 'T', text, 0UL, latestTime,
+                         "the stop time must be a whole number from 0 (none) to " +
+                             std::to_string(latestTime));
 }
 
 int extraWordsOf(int option) {
@@ -200,13 +238,13 @@ bool applyOption(int gargc, char **gargv, int option) {
     return false;
   switch (option) {
   case 'C':
-    setTriple(words, red_fg, green_fg, blue_fg);
+    setTriple(gargv, option, words, red_fg, green_fg, blue_fg);
     break;
   case 'c':
-    setTriple(words, red_bg, green_bg, blue_bg);
+    setTriple(gargv, option, words, red_bg, green_bg, blue_bg);
     break;
   case 'S':
-    setTriple(words, red_sw, green_sw, blue_sw);
+    setTriple(gargv, option, words, red_sw, green_sw, blue_sw);
     break;
   case 'E':
     earlyExitFlag = 1;
@@ -221,8 +259,7 @@ bool applyOption(int gargc, char **gargv, int option) {
     setText(CursorKeyString, words.word[0]);
     break;
   case 'h':
-    std::cerr << helpText;
-    exit(0);
+    fail(helpText, 0); // not an error, but the same end
   case 'm':
     connectMuxOnlyFlag = 1;
     break;
@@ -258,10 +295,10 @@ bool applyOption(int gargc, char **gargv, int option) {
     break;
   case 'z':
     zFlagSet = 1;
-    zSetXa = atoi(words.word[0]);
-    zSetYa = atoi(words.word[1]);
-    zSetXb = atoi(words.word[2]);
-    zSetYb = atoi(words.word[3]);
+    zSetXa = zoomCorner(gargv, words.word[0]);
+    zSetYa = zoomCorner(gargv, words.word[1]);
+    zSetXb = zoomCorner(gargv, words.word[2]);
+    zSetYb = zoomCorner(gargv, words.word[3]);
     break;
   default: // '?': getopt has reported it
     break;

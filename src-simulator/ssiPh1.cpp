@@ -133,6 +133,14 @@ void addProbe(const SD &sd, const Signal &in, const std::string &label, void (*d
                        0, nullptr, 0, 0, 0);
 }
 
+// A byte probe shows exactly eight bits.
+void checkByteProbe(const char *kind, const SD &sd, const Signal &in) {
+  const int bits = 8;
+  if (in.length != bits)
+    stopOnLengthError(kind, sd, {{"in", in.length}},
+                      text({kind, ": in must be ", bitCount(bits), " (got in ", in.length, ")"}));
+}
+
 // Switches, pulsers, power-on and clocks: no inputs, self-activating, a pattern pane.
 void addStimulus(void (*evaluate)(int), void (*xEvent)(int), const char *decal, const SD &sd,
                  const Signal &out, std::initializer_list<int> parameters) {
@@ -325,12 +333,14 @@ void ProbeH(const SD &sd, const Signals &in, const std::string &label, const Sou
 void ProbeByte(const SD &sd, const Signals &in, const std::string &label,
                const SourcePlace &where) {
   const CircuitCall call(where);
+  checkByteProbe("ProbeByte", sd, in);
   addProbe(sd, in, label, probebyte);
 }
 
 void ProbeByteH(const SD &sd, const Signals &in, const std::string &label,
                 const SourcePlace &where) {
   const CircuitCall call(where);
+  checkByteProbe("ProbeByteH", sd, in);
   addProbe(sd, in, label, probebyteh);
 }
 

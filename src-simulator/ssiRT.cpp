@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "KirvanAssert.h"
 #include "Pane.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -182,12 +183,7 @@ const int bitsOfByteProbe = 8;
 
 // The eight levels of a byte probe, last data input first.
 void readByte(int cind, SignalValue *levels) {
-  if (phaseTwo->numberOfDataInputs[cind] != bitsOfByteProbe) {
-    std::cerr << "ERROR -- Probe8 at " << phaseTwo->rcpos[cind]
-              << " length error: cannot has more than 8 inputs"
-              << " ,you have " << phaseTwo->numberOfDataInputs[cind] << " inputs \n";
-    exit(1);
-  }
+  KIRVAN_ASSERT(phaseTwo->numberOfDataInputs[cind] == bitsOfByteProbe); // checked when built
   for (int i = 0; i < bitsOfByteProbe; i++)
     levels[bitsOfByteProbe - 1 - i] = level(phaseTwo->dataInputs[cind][i]);
 }

@@ -129,14 +129,16 @@ TEST_F(RegistrationTest, ParameterCountsAtMostZeroStoreNoArray) {
   EXPECT_EQ(n.outputs, nullptr);
 }
 
-TEST_F(RegistrationTest, MissingParameterValuesEndTheProcess) {
+TEST_F(RegistrationTest, MissingParameterValuesStopTheProgram) {
   Signal none(0, "UnNamed");
-  EXPECT_EXIT(addStandardComponent(nullptr, SecondaryEvaluatePointer{nullptr}, nullptr, nullptr,
-                                   nullptr, nullptr, 0, 0, "p", SD("1a"), none, none, none, 2,
-                                   nullptr, 0, nullptr, 0, 0, 0),
-              testing::ExitedWithCode(1),
-              equalsButForLocationLines(
-                  "addStandardComponent: 2 integer parameters given without values.\n"));
+  const ProgramStop stop = stopOf([&] {
+    addStandardComponent(nullptr, SecondaryEvaluatePointer{nullptr}, nullptr, nullptr, nullptr,
+                         nullptr, 0, 0, "p", SD("1a"), none, none, none, 2, nullptr, 0, nullptr, 0,
+                         0, 0);
+  });
+  EXPECT_EQ(stop.status, 1);
+  EXPECT_EQ(withoutLocationLines(stop.message),
+            "addStandardComponent: 2 integer parameters given without values.\n");
 }
 
 struct DecalCase {
@@ -244,12 +246,15 @@ TEST_F(RegistrationTest, DeletingThePhaseReportsComponentsThenSignals) {
             "There are 2 components.\nThere are 3 signals.\n");
 }
 
-TEST_F(RegistrationTest, FatalDiagnosticsEndTheProcessWithoutCounts) {
+TEST_F(RegistrationTest, FatalDiagnosticsStopTheProgramWithoutCounts) {
   Signal a(1, "a");
+  testing::internal::CaptureStderr();
   phaseOne->fatalDiagnosticCount = 3;
-  EXPECT_EXIT(delete phaseOne, testing::ExitedWithCode(1),
-              testing::Eq("3 Fatal Diagnostic(s)--Can't Continue.\n"));
+  EXPECT_EQ(stopOf([] { phaseOne->stopOnFatalDiagnostics(); }),
+            (ProgramStop{1, "3 Fatal Diagnostic(s)--Can't Continue.\n"}));
   phaseOne->fatalDiagnosticCount = 0;
+  EXPECT_EQ(stopOf([] { phaseOne->stopOnFatalDiagnostics(); }), (ProgramStop{-1, ""}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // Each registration appends at the list's end: no walk over the list, so a

@@ -162,14 +162,14 @@ TEST_F(SignalTest, Subscript) {
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 7);
 }
 
-TEST_F(SignalTest, SubscriptOutOfRangeEndsTheProcess) {
+TEST_F(SignalTest, SubscriptOutOfRangeStopsTheProgram) {
   Signal d(4, "d");
-  EXPECT_EXIT(d[4], testing::ExitedWithCode(1),
-              testing::Eq("Signal :: operator[] subscript out of range--\n"
-                          "  -- Signal = d sub = 4\n"));
-  EXPECT_EXIT(d[-1], testing::ExitedWithCode(1),
-              testing::Eq("Signal :: operator[] subscript out of range--\n"
-                          "  -- Signal = d sub = -1\n"));
+  EXPECT_EQ(stopOf([&] { d[4]; }), (ProgramStop{1, "Signal :: operator[] subscript out of range--\n"
+                                                   "  -- Signal = d sub = 4\n"}));
+  EXPECT_EQ(stopOf([&] { d[-1]; }),
+            (ProgramStop{1, "Signal :: operator[] subscript out of range--\n"
+                            "  -- Signal = d sub = -1\n"}));
+  EXPECT_EQ(stopOf([&] { d[3]; }), (ProgramStop{-1, ""}));
 }
 
 struct SubCase {
@@ -192,12 +192,12 @@ TEST_F(SignalTest, SubPreservesOrderDownwardsAndReversesUpwards) {
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 8);
 }
 
-TEST_F(SignalTest, SubOutOfRangeEndsTheProcess) {
+TEST_F(SignalTest, SubOutOfRangeStopsTheProgram) {
   Signal d(4, "d");
-  EXPECT_EXIT(d.sub(4, 1), testing::ExitedWithCode(1),
-              testing::Eq("Signal member sub(int,int)--bad range: 4,1\nSource length = 4\n"));
-  EXPECT_EXIT(d.sub(0, -1), testing::ExitedWithCode(1),
-              testing::Eq("Signal member sub(int,int)--bad range: 0,-1\nSource length = 4\n"));
+  EXPECT_EQ(stopOf([&] { d.sub(4, 1); }),
+            (ProgramStop{1, "Signal member sub(int,int)--bad range: 4,1\nSource length = 4\n"}));
+  EXPECT_EQ(stopOf([&] { d.sub(0, -1); }),
+            (ProgramStop{1, "Signal member sub(int,int)--bad range: 0,-1\nSource length = 4\n"}));
 }
 
 TEST_F(SignalTest, ConcatenationPutsTheRightOperandLow) {
@@ -256,10 +256,10 @@ TEST_F(SignalTest, Replication) {
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 3);
 }
 
-TEST_F(SignalTest, NegativeReplicationEndsTheProcess) {
+TEST_F(SignalTest, NegativeReplicationStopsTheProgram) {
   Signal x(2, "x");
-  EXPECT_EXIT(-1 * x, testing::ExitedWithCode(1),
-              testing::Eq("Signal operator*: negative replication count -1 for Signal = x\n"));
+  EXPECT_EQ(stopOf([&] { -1 * x; }),
+            (ProgramStop{1, "Signal operator*: negative replication count -1 for Signal = x\n"}));
 }
 
 TEST_F(SignalTest, RangeOfSerialNumbers) {
@@ -276,10 +276,9 @@ TEST_F(SignalTest, RangeOfSerialNumbers) {
 
 TEST_F(SignalTest, RangeNeedsOneBitOperands) {
   Signal v(8, "v");
-  EXPECT_EXIT(v - v[0], testing::ExitedWithCode(1),
-              testing::Eq("Error--operator - arguments are not length = 1.\n"));
-  EXPECT_EXIT(v[0] - v, testing::ExitedWithCode(1),
-              testing::Eq("Error--operator - arguments are not length = 1.\n"));
+  const ProgramStop notOneBit{1, "Error--operator - arguments are not length = 1.\n"};
+  EXPECT_EQ(stopOf([&] { v - v[0]; }), notOneBit);
+  EXPECT_EQ(stopOf([&] { v[0] - v; }), notOneBit);
 }
 
 TEST_F(SignalTest, AssignmentIsRefused) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TableArena.h"
+#include "TestNetlist.h"
 
 using namespace kirvan;
 
@@ -51,14 +52,11 @@ TEST(TableArena, ABigBlockStartsOnAHugePage) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(arena.take<long>(1 << 20)) % (2u << 20), 0u);
 }
 
-TEST(TableArena, TakingMoreThanTheRoomEndsTheProgram) {
-  EXPECT_EXIT(
-      {
-        TableArena arena(TableArena::roomFor<int>(10));
-        arena.take<int>(10);
-        arena.take<int>(1);
-      },
-      testing::ExitedWithCode(1), "Kirvan: a run-time table does not fit its arena\n");
+TEST(TableArena, TakingMoreThanTheRoomStopsTheProgram) {
+  TableArena arena(TableArena::roomFor<int>(10));
+  arena.take<int>(10);
+  EXPECT_EQ(stopOf([&] { arena.take<int>(1); }),
+            (ProgramStop{1, "Kirvan: a run-time table does not fit its arena\n"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "KirvanError.h"
 #include "Ph1.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -145,6 +146,23 @@ private:
 
 testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected) {
   return testing::MakeMatcher(new ButForLocationLines(expected));
+}
+
+bool operator==(const ProgramStop &a, const ProgramStop &b) {
+  return a.status == b.status && a.message == b.message;
+}
+
+std::ostream &operator<<(std::ostream &out, const ProgramStop &stop) {
+  return out << "status " << stop.status << ", message \"" << stop.message << "\"";
+}
+
+ProgramStop stopOf(const std::function<void()> &call) {
+  try {
+    call();
+  } catch (const KirvanError &error) {
+    return {error.status, error.what()};
+  }
+  return {-1, ""};
 }
 
 std::vector<Event> drainEventQueue() {

@@ -5,6 +5,7 @@
 #define KIRVAN_TEST_NETLIST_H
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ std::string withoutLocationLines(const std::string &text);
 // Matches a text (a death test's standard error) that is `expected` once its
 // location lines are left out.
 testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected);
+
+// How a call stopped the program: the status and text of its KirvanError.
+struct ProgramStop {
+  int status;
+  std::string message;
+};
+bool operator==(const ProgramStop &a, const ProgramStop &b);
+std::ostream &operator<<(std::ostream &out, const ProgramStop &stop);
+// The stop of `call`; status -1 and no text when it returned.
+ProgramStop stopOf(const std::function<void()> &call);
 
 // Sets a signal's present level directly (tests only).
 void setLevel(const Signal &s, SignalValue v);

@@ -233,11 +233,10 @@ TEST_F(VcdRun, WithoutARunThePresentLevelsAreDumpedAtTheEnd) {
   EXPECT_EQ(fileText(path), std::string(declarations) + initialValues);
 }
 
-TEST(VcdDeathTest, AFileThatCannotBeWrittenEndsTheProcess) {
+TEST(Vcd, AFileThatCannotBeWrittenStopsTheProgram) {
   vcdFileName = "no-such-directory/run.vcd";
-  EXPECT_EXIT(openVcd("prog"), testing::ExitedWithCode(1),
-              testing::Eq(std::string("-w no-such-directory/run.vcd: No such file or "
-                                      "directory\n")));
+  EXPECT_EQ(stopOf([] { openVcd("prog"); }),
+            (ProgramStop{1, "-w no-such-directory/run.vcd: No such file or directory\n"}));
   vcdFileName = nullptr;
 }
 

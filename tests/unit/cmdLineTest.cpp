@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestNetlist.h"
 #include "cmdLine.h"
 
 using namespace kirvan;
@@ -123,15 +124,18 @@ const CommandLineCase commandLineCases[] = {
     {{"prog", "-C", "10", "20", "30", "-E"}, "fg=10,20,30 early=1", ""},
     {{"prog", "-c10", "20", "30"}, "bg=10,20,30", ""},
     {{"prog", "-S", "1", "2", "3"}, "sw=1,2,3", ""},
-    {{"prog", "-C", "x", "7", "y"}, "fg=0,7,0", ""},
-    {{"prog", "-C", "1", "2", "-E"}, "fg=1,2,0", ""},
+    {{"prog", "-C", "0", "255", "007"}, "fg=0,255,7", ""},
     {{"prog", "-u", "3", "0x10"}, "user[3]=16 users=1", ""},
     {{"prog", "-u", "3", "010"}, "user[3]=8 users=1", ""},
     {{"prog", "-u", "0", "5", "-u", "15", "-2"}, "user[0]=5 user[15]=-2 users=2", ""},
+    {{"prog", "-u", "1", "-0x10", "-u", "2", "-2147483648"},
+     "user[1]=-16 user[2]=-2147483648 users=2",
+     ""},
     {{"prog", "-p", "15", "0x1f"}, "prof[15]=31 profs=1", ""},
     {{"prog", "-p", "2", "017", "-p", "2", "9"}, "prof[2]=9 profs=2", ""},
     {{"prog", "-m", "-X"}, "mux=1 X=0", ""},
     {{"prog", "-z", "1", "2", "3", "4"}, "zoom=1,2,3,4", ""},
+    {{"prog", "-z", "-32768", "0", "32767", "10"}, "zoom=-32768,0,32767,10", ""},
     {{"prog", "-F", "23589DD", "-K", "0003", "-W", "label", "-g", "1000x900+100+50"},
      "F='23589DD' g='1000x900+100+50' K='0003' W='label'",
      ""},
@@ -148,18 +152,11 @@ const CommandLineCase commandLineCases[] = {
     {{"prog", "-E", "-T"}, "early=1", "prog: option requires an argument -- T\n"},
     {{"prog", "-C", "1", "2"}, "", "prog: option requires an argument -- C\n"},
     {{"prog", "-E", "-z", "1", "2", "3"}, "early=1", "prog: option requires an argument -- z\n"},
-    {{"prog", "-u", "3", "-X"}, "user[3]=0 users=1", ""},
     {{"prog", "-u", "3"}, "", "prog: option requires an argument -- u\n"},
     {{"prog", "-p", "7"}, "", "prog: option requires an argument -- p\n"},
     {{"prog", "-S", "1", "2", "3", "-c", "4", "5"},
      "sw=1,2,3",
      "prog: option requires an argument -- c\n"},
-    {{"prog", "-u", "16", "5", "-E"},
-     "early=1",
-     "prog: flag number 16 of -u is outside 0..15, ignored\n"},
-    {{"prog", "-p", "-1", "5", "-X"},
-     "X=0",
-     "prog: flag number -1 of -p is outside 0..15, ignored\n"},
 };
 
 class CommandLineTable : public testing::TestWithParam<CommandLineCase> {};
@@ -223,26 +220,22 @@ const char helpText[] = "Command line options:\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
                         "  -s <file.svg>\n";
 
-void parseExpectingExit(const std::vector<std::string> &words) {
+ProgramStop stopOfParsing(const std::vector<std::string> &words) {
   resetSettings();
   Arguments arguments(words);
-  commandLine(arguments.count(), arguments.pointers.data());
-  // Reached only when -h did not end the process.
-  exit(2);
+  return stopOf([&] { commandLine(arguments.count(), arguments.pointers.data()); });
 }
 
-TEST(CommandLineDeathTest, HelpEndsTheProcessWithStatusZero) {
-  EXPECT_EXIT(parseExpectingExit({"prog", "-h"}), testing::ExitedWithCode(0),
-              testing::Eq(std::string(helpText)));
+TEST(CommandLine, HelpEndsTheProgramWithStatusZero) {
+  EXPECT_EQ(stopOfParsing({"prog", "-h"}), (ProgramStop{0, helpText}));
 }
 
-TEST(CommandLineDeathTest, HelpInsideAWordStopsBeforeTheRest) {
-  EXPECT_EXIT(parseExpectingExit({"prog", "-Eh", "-q"}), testing::ExitedWithCode(0),
-              testing::Eq(std::string(helpText)));
+TEST(CommandLine, HelpInsideAWordStopsBeforeTheRest) {
+  EXPECT_EQ(stopOfParsing({"prog", "-Eh", "-q"}), (ProgramStop{0, helpText}));
 }
 
 // A geometry the window could never have ends the program when parsed.
-TEST(CommandLineDeathTest, GeometriesXCannotHoldAreRefused) {
+TEST(CommandLine, GeometriesXCannotHoldAreRefused) {
   const std::string size = ": the width and height must be 1 to 32767\n";
   const std::pair<const char *, std::string> cases[] = {
       {"0", "prog: -g 0" + size},
@@ -256,21 +249,54 @@ TEST(CommandLineDeathTest, GeometriesXCannotHoldAreRefused) {
       {"1000x900+10000+10000", "prog: -g 1000x900+10000+10000: is longer than 19 characters\n"},
   };
   for (const auto &c : cases)
-    EXPECT_EXIT(parseExpectingExit({"prog", "-g", c.first}), testing::ExitedWithCode(1),
-                testing::Eq(c.second))
-        << c.first;
+    EXPECT_EQ(stopOfParsing({"prog", "-g", c.first}), (ProgramStop{1, c.second})) << c.first;
 }
 
 // A stop time that is not a whole number in range ends the program when
 // parsed, rather than stopping the run at another time or never.
-TEST(CommandLineDeathTest, StopTimesThatAreNotWholeNumbersAreRefused) {
+TEST(CommandLine, StopTimesThatAreNotWholeNumbersAreRefused) {
   const std::string range = ": the stop time must be a whole number from 0 (none) to "
                             "9223372036854775808\n";
   for (const char *text :
        {"abc", "", "-5", "+5", "1e6", "100x", "9223372036854775809", "99999999999999999999999"})
-    EXPECT_EXIT(parseExpectingExit({"prog", "-T", text}), testing::ExitedWithCode(1),
-                testing::Eq("prog: -T " + std::string(text) + range))
+    EXPECT_EQ(stopOfParsing({"prog", "-T", text}),
+              (ProgramStop{1, "prog: -T " + std::string(text) + range}))
         << text;
+}
+
+// Every other number of the command line is refused in the same way: a word
+// read as 0, a number cut short or out of range would run with a setting the
+// user did not ask for.
+TEST(CommandLine, NumbersThatAreNotWholeNumbersInRangeAreRefused) {
+  const std::string channel = ": a colour channel must be a whole number from 0 to 255\n";
+  const std::string flagNumber = ": the flag number must be a whole number from 0 to 15\n";
+  const std::string flag = ": the flag (decimal, 0x hexadecimal or 0 octal) must be a whole number "
+                           "from -2147483648 to 2147483647\n";
+  const std::string corner = ": a zoom corner must be a whole number from -32768 to 32767\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"prog", "-C", "abc", "0", "0"}, "prog: -C abc" + channel},
+      {{"prog", "-C", "1", "2", "-E"}, "prog: -C -E" + channel},
+      {{"prog", "-c", "0", "256", "0"}, "prog: -c 256" + channel},
+      {{"prog", "-S", "0", "0", "-1"}, "prog: -S -1" + channel},
+      {{"prog", "-S", "1.5", "0", "0"}, "prog: -S 1.5" + channel},
+      {{"prog", "-C", "0x10", "0", "0"}, "prog: -C 0x10" + channel},
+      {{"prog", "-u", "x", "1"}, "prog: -u x" + flagNumber},
+      {{"prog", "-u", "16", "5"}, "prog: -u 16" + flagNumber},
+      {{"prog", "-p", "-1", "5"}, "prog: -p -1" + flagNumber},
+      {{"prog", "-p", "", "5"}, "prog: -p " + flagNumber},
+      {{"prog", "-u", "3", "-X"}, "prog: -u -X" + flag},
+      {{"prog", "-u", "3", "09"}, "prog: -u 09" + flag},
+      {{"prog", "-p", "3", "2147483648"}, "prog: -p 2147483648" + flag},
+      {{"prog", "-p", "3", "-2147483649"}, "prog: -p -2147483649" + flag},
+      {{"prog", "-u", "3", "5 "}, "prog: -u 5 " + flag},
+      {{"prog", "-z", "1", "2", "3", "x4"}, "prog: -z x4" + corner},
+      {{"prog", "-z", "32768", "0", "0", "0"}, "prog: -z 32768" + corner},
+      {{"prog", "-z", "0", "-32769", "0", "0"}, "prog: -z -32769" + corner},
+      {{"prog", "-z", "0", "0", "99999999999999999999", "0"},
+       "prog: -z 99999999999999999999" + corner},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(stopOfParsing(c.first), (ProgramStop{1, c.second})) << c.second;
 }
 
 } // namespace

@@ -95,10 +95,10 @@ const Registration registrations[] = {
      nullptr, nullptr, 0, 0, "Not", 1, 0, 1},
     {"Probe", [](const Signal &in, const Signal &) { Probe(here, in[0], "p", 0, nullptr); },
      nullptr, circleIcon, probe, nullptr, 0, 0, "p", 1, 0, 0},
-    {"ProbeByte", [](const Signal &in, const Signal &) { ProbeByte(here, in, ""); }, nullptr,
-     circleIcon, probebyte, nullptr, 0, 0, "in", 2, 0, 0},
-    {"ProbeByteH", [](const Signal &in, const Signal &) { ProbeByteH(here, in, "byte"); }, nullptr,
-     circleIcon, probebyteh, nullptr, 0, 0, "byte", 2, 0, 0},
+    {"ProbeByte", [](const Signal &in, const Signal &) { ProbeByte(here, 4 * in, ""); }, nullptr,
+     circleIcon, probebyte, nullptr, 0, 0, "in", 8, 0, 0},
+    {"ProbeByteH", [](const Signal &in, const Signal &) { ProbeByteH(here, 4 * in, "byte"); },
+     nullptr, circleIcon, probebyteh, nullptr, 0, 0, "byte", 8, 0, 0},
     {"Space", [](const Signal &, const Signal &) { Space(here); }, nullptr, spaceIcon, nullptr,
      nullptr, 0, 0, "", 0, 0, 0},
     {"Switch", [](const Signal &, const Signal &out) { Switch(here, out, 'k', Zero, ""); }, nullptr,
@@ -404,11 +404,6 @@ TEST_F(SsiPh1Test, SwitchOnAnEmptySignalWithALabelRegistersNothing) {
   EXPECT_EQ(lastFatalDiagnosticCount, 0);
 }
 
-// The whole of standard error, but for the location lines, must be `message`.
-testing::Matcher<const std::string &> exactly(const std::string &message) {
-  return equalsButForLocationLines(message);
-}
-
 struct FatalCase {
   std::function<void(const Signal &one, const Signal &two, const Signal &three, const Signal &none)>
       place;
@@ -511,28 +506,42 @@ const FatalCase fatalCases[] = {
      },
      "ERROR--Partitioned Probe at 2c with no partitionSize list, in.length = 3 -- can't "
      "continue.\n"},
+    {[](const Signal &, const Signal &, const Signal &three, const Signal &) {
+       ProbeByte(here, 2 * three, "");
+     },
+     "ERROR -- ProbeByte at 2c length error:  in.length = 6\n"},
+    {[](const Signal &one, const Signal &, const Signal &three, const Signal &) {
+       ProbeByteH(here, (3 * three, one), "");
+     },
+     "ERROR -- ProbeByteH at 2c length error:  in.length = 10\n"},
 };
 
 TEST_F(SsiPh1Test, WidthErrorsOfGatesAndProbesEndTheBuild) {
   for (const FatalCase &c : fatalCases) {
-    EXPECT_EXIT(buildTestNetlist([&] {
-                  Signal one(1, "one"), two(2, "two"), three(3, "three");
-                  const Signal none(0, "UnNamed");
-                  c.place(one, two, three, none);
-                }),
-                testing::ExitedWithCode(1), exactly(c.message));
+    const ProgramStop stop = stopOf([&] {
+      buildTestNetlist([&] {
+        Signal one(1, "one"), two(2, "two"), three(3, "three");
+        const Signal none(0, "UnNamed");
+        c.place(one, two, three, none);
+      });
+    });
+    EXPECT_EQ(stop.status, 1) << c.message;
+    EXPECT_EQ(withoutLocationLines(stop.message), c.message);
   }
 }
 
 TEST_F(SsiPh1Test, ShortInputsCannotBeSlicedOverTheOutputs) {
-  EXPECT_EXIT(buildTestNetlist([] {
-                const Signal none(0, "UnNamed");
-                Signal out(2, "out");
-                And(here, none, out);
-              }),
-              testing::ExitedWithCode(1),
-              exactly("ERROR -- And (vector) with inputs not divisible over outputs at 2c length "
-                      "error:  in.length = 0 out.length = 2\n"));
+  const ProgramStop stop = stopOf([] {
+    buildTestNetlist([] {
+      const Signal none(0, "UnNamed");
+      Signal out(2, "out");
+      And(here, none, out);
+    });
+  });
+  EXPECT_EQ(stop.status, 1);
+  EXPECT_EQ(withoutLocationLines(stop.message),
+            "ERROR -- And (vector) with inputs not divisible over outputs at 2c length "
+            "error:  in.length = 0 out.length = 2\n");
 }
 
 } // namespace

@@ -433,15 +433,4 @@ TEST_F(SsiRTTest, ProbeWritesOneConsoleLineWithoutADisplay) {
             "Time = 42  Probe for tag at 2b-5b  Value = XXX\n");
 }
 
-TEST_F(SsiRTTest, ByteProbeStopsOnAWidthOtherThanEight) {
-  std::unique_ptr<Signal> d;
-  buildTestNetlist([&] {
-    d = std::make_unique<Signal>(7, "d");
-    ProbeByte(SD("1a"), *d, "");
-  });
-  EXPECT_EXIT(probebyte(0), testing::ExitedWithCode(1),
-              "^ERROR -- Probe8 at 1a length error: cannot has more than 8 inputs ,you have 7 "
-              "inputs \n$");
-}
-
 } // namespace

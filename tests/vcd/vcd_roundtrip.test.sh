@@ -28,13 +28,17 @@ changes() {
   ' "$1" | sort
 }
 
+# Vectors whose second row expects the count 3 after the first edge: the run
+# fails, and its dump must still be complete.
+printf 'reset clk q[3] q[2] q[1] q[0]\n0 0 0 0 0 0\n0 1 0 0 1 1\n' >"$tmp/wrong.vectors"
+
 # name | expected status | program | arguments
 runs="alu_quiet|0|1-bit-ALU|-X -k 100:a,200:b,300:c,400:1,500:0
 alu_f10|0|1-bit-ALU|-X -k 100:a,115:F10
 alu_stop_time|0|1-bit-ALU|-X -T 130 -k 100:a
 alu_restart|0|1-bit-ALU|-X -k 100:a,200:F1,300:b
 stop_component|0|tests/e2e_ssi_stop|-X
-fatal_after_build|1|tests/e2e_ssi_probebyte_width|-X -T 100
+vectors_failed|1|counter4|-X -v $tmp/wrong.vectors
 counter_vectors|0|counter4|-X -v $source_dir/circuits/counter4.vectors"
 
 while IFS='|' read -r name status program args; do
@@ -76,13 +80,8 @@ expect_change alu_f10 '117 1-bit-ALU.One_Bit_ALU.Out_Not[0] x'
 # The restart at 200 continues at 138, one after the last stamp (137).
 expect_change alu_restart '138 1-bit-ALU.a[0] x'
 expect_change alu_restart '148 1-bit-ALU.a[0] 0'
-# Ended before the run started: every signal still UNINITIALIZED at 0, the
-# two constants and the seven bits of d as one vector.
-[ "$(grep -Evc '^0 [^ ]+ x+$' "$tmp/fatal_after_build.changes")" = 0 ] ||
-  fail "fatal_after_build: levels other than x"
-[ "$(cut -d' ' -f2,3 "$tmp/fatal_after_build.changes" | tr '\n' ' ')" = \
-  "e2e_ssi_probebyte_width.One[0] x e2e_ssi_probebyte_width.Zero[0] x e2e_ssi_probebyte_width.d xxxxxxx " ] ||
-  fail "fatal_after_build: not the constants and the 7 bits of d"
+# The failed run's dump holds the count it did reach, 1 after the edge.
+expect_change vectors_failed '74 counter4.Counter4.q 0001'
 # A four-bit handle is one vector variable, most significant bit first.
 grep -qx '\$var wire 4 . q \[3:0\] \$end' "$tmp/counter_vectors.vcd" ||
   fail "counter: q is not one 4-bit vector"

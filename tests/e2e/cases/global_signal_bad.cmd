@@ -1,0 +1,1 @@
+global_signal_bad -X
