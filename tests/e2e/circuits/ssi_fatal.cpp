@@ -1,11 +1,24 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Build errors of the small-scale components, one per value of user flag 0
-// (-u 0 <n>): width errors of gates and probes end the build at once; the
-// last case makes every counted error of the stimulus components.
+// (-u 0 <n>): width errors of gates and probes end the build at once; any
+// other value makes every counted error of the stimulus components. A new
+// case goes at the end of the switch, so that the location lines of the
+// others, and so their golden files, stay as they are.
 #include "Schmtc.h"
 #include "Signal.h"
 #include "Sim.h"
 #include "ssiPh1.h"
+
+void everyCountedError(const Signal &one, const Signal &two, const Signal &none) {
+  Switch(SD("1a"), one, 's', none, "");
+  Pulser(SD("2a"), none, 'p', 5, Zero);
+  PowerOn(SD("3a"), one, 5, none);
+  Clock(SD("4a"), none, 5, 0, 10, Zero);
+  Stop(SD("5a"), none);
+  Signal wide(91, "wide");
+  ProbeH(SD("6a"), wide, "");
+  And(SD("7a"), two, one); // still built; the count ends the run after the build
+}
 
 void simnet() {
   Signal one(1, "one");
@@ -69,14 +82,6 @@ void simnet() {
     Probe(at, three, "", 1, nullptr);
     break;
   default:
-    Switch(SD("1a"), one, 's', none, "");
-    Pulser(SD("2a"), none, 'p', 5, Zero);
-    PowerOn(SD("3a"), one, 5, none);
-    Clock(SD("4a"), none, 5, 0, 10, Zero);
-    Stop(SD("5a"), none);
-    Signal wide(91, "wide");
-    ProbeH(SD("6a"), wide, "");
-    And(SD("7a"), two, one); // still built; the count ends the run after the build
-    break;
+    everyCountedError(one, two, none);
   }
 }
