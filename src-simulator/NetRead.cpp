@@ -16,10 +16,10 @@
 #include <sstream>
 
 #include "Ph1.h"
-#include "Sim.h"
 #include "Signal.h"
-#include "ssiPh1.h"
+#include "Sim.h"
 #include "addStCmp.h"
+#include "ssiPh1.h"
 
 namespace kirvan {
 
@@ -98,11 +98,18 @@ bool boolOf(const At &at) {
   return at.value.get<bool>();
 }
 
-// Texts become C strings: an embedded NUL would cut them short.
+// A text is a string, or the array of its bytes when it is not UTF-8. Texts
+// become C strings: a NUL would cut them short.
 std::string textOf(const At &at) {
+  std::string s;
+  if (at.value.is_array()) {
+    for (size_t i = 0; i < at.value.size(); i++)
+      s += static_cast<char>(intOf(at.element(i), 1, 255));
+    return s;
+  }
   if (!at.value.is_string())
     wrongType(at, "a string");
-  const std::string &s = at.value.get_ref<const std::string &>();
+  s = at.value.get<std::string>();
   if (s.find('\0') != std::string::npos)
     fault(at.place, "the text holds a NUL character");
   return s;
