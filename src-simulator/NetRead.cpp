@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Ph1.h"
 #include "Signal.h"
@@ -80,12 +81,14 @@ const Json &arrayOf(const At &at) {
 long long integerOf(const At &at, long long least, long long most) {
   if (!at.value.is_number_integer())
     wrongType(at, "an integer");
-  const bool isSigned = at.value.is_number_integer() && !at.value.is_number_unsigned();
-  const long long n = isSigned ? at.value.get<long long>() : 0;
-  if ((!isSigned && at.value.get<unsigned long long>() > static_cast<unsigned long long>(most)) ||
-      (isSigned && (n < least || n > most)))
+  // JSON's integers past the long long range read as unsigned.
+  const bool fits =
+      !at.value.is_number_unsigned() ||
+      at.value.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX);
+  const long long n = fits ? at.value.get<long long>() : 0;
+  if (!fits || n < least || n > most)
     fault(at.place, text({at.value.dump(), " is out of range (", least, " to ", most, ")"}));
-  return isSigned ? n : at.value.get<long long>();
+  return n;
 }
 
 int intOf(const At &at, long long least = INT_MIN, long long most = INT_MAX) {
@@ -143,7 +146,7 @@ bool declarable(const NetlistSignal &s) {
   return true;
 }
 
-NetlistSignal signalOf(const At &at, int serial) {
+NetlistSignal declarationOf(const At &at, int serial) {
   requireObject(at);
   NetlistSignal s;
   s.serial = intOf(at.field("serial"));
@@ -168,16 +171,18 @@ NetlistSignal signalOf(const At &at, int serial) {
   return s;
 }
 
+int signalOf(const At &at, int signals) {
+  const long long s = integerOf(at, LLONG_MIN, LLONG_MAX);
+  if (s < 0 || s >= signals)
+    fault(at.place, text({"signal ", s, " does not exist (the netlist has ", signals, ")"}));
+  return static_cast<int>(s);
+}
+
 std::vector<int> pinsOf(const At &at, int signals) {
   std::vector<int> pins;
   const Json &list = arrayOf(at);
-  for (size_t i = 0; i < list.size(); i++) {
-    const At pin = at.element(i);
-    const long long s = integerOf(pin, LLONG_MIN, LLONG_MAX);
-    if (s < 0 || s >= signals)
-      fault(pin.place, text({"signal ", s, " does not exist (the netlist has ", signals, ")"}));
-    pins.push_back(static_cast<int>(s));
-  }
+  for (size_t i = 0; i < list.size(); i++)
+    pins.push_back(signalOf(at.element(i), signals));
   return pins;
 }
 
@@ -196,9 +201,7 @@ std::vector<NetlistKey> keysOf(const At &at, int signals) {
     const At key = at.element(i);
     requireObject(key);
     const char character = static_cast<char>(intOf(key.field("character"), 0, 255));
-    keys.push_back(
-        {character,
-         pinsOf({Json::array({key.field("signal").value}), key.place + "/signal"}, signals)[0]});
+    keys.push_back({character, signalOf(key.field("signal"), signals)});
   }
   return keys;
 }
@@ -312,7 +315,7 @@ void parseChecked(const std::string &text, Netlist &netlist) {
   const At signals = top.field("signals");
   int next = 2; // after Zero and One
   for (size_t i = 0; i < arrayOf(signals).size(); i++) {
-    netlist.signals.push_back(signalOf(signals.element(i), next));
+    netlist.signals.push_back(declarationOf(signals.element(i), next));
     next += netlist.signals.back().width;
   }
   const At components = top.field("components");
@@ -333,15 +336,39 @@ bool parseNetlist(const std::string &text, Netlist &netlist, std::string &faultT
   }
 }
 
+namespace {
+
+// The whole file; false, with errno set, when it cannot be read.
+bool readFile(const char *fileName, std::string &contents) {
+  const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+  struct stat status;
+  if (fd < 0)
+    return false;
+  bool good = fstat(fd, &status) == 0;
+  if (good && S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    good = false;
+  }
+  char chunk[1 << 16];
+  for (ssize_t n; good && (n = read(fd, chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno != EINTR)
+      good = false;
+    else if (n > 0)
+      contents.append(chunk, n);
+  }
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return good;
+}
+
+} // namespace
+
 void readNetlist(const char *fileName, Netlist &netlist) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::ostringstream contents;
-  if (file)
-    contents << file.rdbuf();
-  std::string faultText;
-  if (!file || file.bad())
-    faultText = strerror(errno ? errno : EIO);
-  else if (parseNetlist(contents.str(), netlist, faultText))
+  std::string contents, faultText;
+  if (!readFile(fileName, contents))
+    faultText = strerror(errno);
+  else if (parseNetlist(contents, netlist, faultText))
     return;
   std::cerr << fileName << ": " << faultText << "\n";
   exit(1);
