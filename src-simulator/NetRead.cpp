@@ -38,8 +38,9 @@ struct Fault {
   std::string what;
 };
 
+// The top level's pointer is empty; it is shown as "/".
 [[noreturn]] void fault(const std::string &place, const std::string &what) {
-  throw Fault{place, what};
+  throw Fault{place.empty() ? "/" : place, what};
 }
 
 // A value and its JSON pointer.
@@ -51,7 +52,7 @@ struct At {
     const std::string where = place + "/" + name;
     const auto found = value.find(name);
     if (found == value.end())
-      fault(place.empty() ? "/" : place, text({"the field \"", name, "\" is missing"}));
+      fault(place, text({"the field \"", name, "\" is missing"}));
     return {*found, where};
   }
   At element(size_t i) const { return {value[i], text({place, "/", static_cast<long long>(i)})}; }
@@ -303,6 +304,9 @@ void parseChecked(const std::string &text, Netlist &netlist) {
     root = Json::parse(text);
   } catch (const Json::parse_error &error) {
     throw syntaxFault(error);
+  } catch (const Json::exception &error) { // a number too large for a double
+    const std::string message = error.what();
+    fault("/", "not JSON: " + message.substr(message.find("] ") + 2));
   }
   const At top{root, ""};
   requireObject(top);

@@ -73,6 +73,7 @@ const FaultCase faultCases[] = {
      "expected '}'"},
     {R"({"kirvan-netlist": 1,)", R"([[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]], "x": {)",
      "/: nested deeper than a netlist is (16 levels)"},
+    {R"("line":3)", R"("line":3e999)", "/: not JSON: number overflow parsing '3e999'"},
     // the version
     {R"("kirvan-netlist": 1)", R"("kirvan-netlist": 2)",
      "/kirvan-netlist: version 2 is not one this program reads (it reads 1)"},
