@@ -10,6 +10,7 @@
 
 #include "KeyScript.h"
 #include "KirvanError.h"
+#include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -42,11 +43,17 @@ void runPhases(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  if (netlistFileName)
+    checkOutputTarget("-n", netlistFileName);
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
+  if (netlistFileName)
+    writeNetlist(netlistFileName, argv[0]);
   phaseOne->stopOnFatalDiagnostics();
   deletePhase(phaseOne);
+  if (netlistFileName && earlyExitFlag)
+    endProgram(0); // -n -E: the netlist was all that was asked for
   // The run's tables come from their own mappings: the memory the collected
   // lists held goes back to the system instead of staying in the heap.
   malloc_trim(0);
