@@ -3,7 +3,12 @@
 // make is found under its kind's name, and its counts fit the kind's rule.
 #include "Kinds.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +42,12 @@ TEST_P(KindsTest, EveryRegistrationIsFoundByItsCallbacksAndFitsItsRow) {
                                node->integerParameters};
     EXPECT_TRUE(shapeFits(*kind, shape)) << "component " << node->componentIndex;
   }
+}
+
+std::string lowerCase(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 const SD at("1a");
@@ -89,6 +100,38 @@ const KindCase kindCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ComponentFunctions, KindsTest, testing::ValuesIn(kindCases));
 
+std::string sourceFile(const std::string &path) {
+  std::ifstream in(std::string(KIRVAN_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Adding a kind to the table is not done until users can read about it, see
+// its icon, and the tests place it: each row needs its section in
+// docs/components.md, its entry in the gallery (which draws
+// docs/icons/<Kind>.png) and its case in the table above.
+TEST(KindsTable, EveryKindHasItsDocumentationGalleryEntryAndTestRow) {
+  const std::string components = sourceFile("docs/components.md");
+  const std::string gallery = sourceFile("circuits/gallery.cpp");
+  ASSERT_FALSE(components.empty());
+  ASSERT_FALSE(gallery.empty());
+  for (int k = 0; k < numberOfComponentKinds; k++) {
+    const std::string name = componentKinds[k].name;
+    EXPECT_NE(components.find("\n### " + name + "\n"), std::string::npos)
+        << name << ": no section in docs/components.md";
+    EXPECT_NE(components.find("](#" + lowerCase(name) + ")"), std::string::npos)
+        << name << ": no link in the contents of docs/components.md";
+    EXPECT_NE(gallery.find("{\"" + name + "\","), std::string::npos)
+        << name << ": no entry in circuits/gallery.cpp";
+    EXPECT_FALSE(sourceFile("docs/icons/" + name + ".png").empty())
+        << name << ": no docs/icons/" << name << ".png (scripts/gallery draws it)";
+    EXPECT_TRUE(std::any_of(std::begin(kindCases), std::end(kindCases),
+                            [&](const KindCase &c) { return name == c.name; }))
+        << name << ": no case in kindCases";
+  }
+}
+
 // A registration whose callbacks are the circuit's own has no row; neither
 // has a library evaluator shown with another icon.
 TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
@@ -111,6 +154,8 @@ TEST(KindsShape, CountsOutsideTheRuleDoNotFit) {
       {"Not", {1, 0, 1, 0, nullptr}, true},
       {"Not", {0, 0, 1, 0, nullptr}, false},
       {"Tsb", {1, 0, 1, 0, nullptr}, false},
+      {"ProbeByte", {8, 0, 0, 0, nullptr}, true},
+      {"ProbeByteH", {7, 0, 0, 0, nullptr}, false},
       {"Adder", {8, 0, 4, 1, width4}, true},
       {"Adder", {8, 0, 4, 1, width3}, false},
       {"Adder", {8, 0, 4, 0, nullptr}, false},
