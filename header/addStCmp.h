@@ -18,6 +18,32 @@ namespace kirvan {
 // While 0, components are registered without an icon and are never drawn.
 extern int visibleFlag;
 
+// One component, by named fields: set those the kind needs, leave the rest.
+// Each pin handle's serial numbers are copied; a null one gives no pins.
+struct ComponentRegistration {
+  void (*evaluate)(int) = nullptr;                        // called when an input changes
+  SecondaryEvaluatePointer secondaryEvaluate = {nullptr}; // stored, never called
+  const int *icon = nullptr;
+  void (*drawDynamic)(int) = nullptr;             // paints its pane or writes its line
+  void (*xEventTriggered)(int) = nullptr;         // its key, or the run's start
+  void (*heapQueueEventTriggered)(int) = nullptr; // reserved
+  bool outputOverloadable = false; // may share its outputs (modules, tri-state buffers)
+  bool selfActivating = false;     // evaluated when its own output changes (stimuli)
+  const char *decal = "";          // its label, unless the designation gives one
+  const Signal *dataIn = nullptr;
+  const Signal *controlIn = nullptr;
+  const Signal *out = nullptr;
+  int numberOfIntegerParameters = 0;
+  const int *integerParameters = nullptr;
+  int numberOfByteParameters = 0;
+  const unsigned char *byteParameters = nullptr;
+  int internal32BitVariables = 0, internal16BitVariables = 0, internal8BitVariables = 0; // reserved
+};
+
+void addComponent(const ComponentRegistration &registration, const SD &sd,
+                  const SourcePlace &where = SourcePlace());
+
+// The positional forms circuits call: the fields above in their order.
 void addStandardComponent(
     void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate, const int *iconArray,
     void (*drawDynamic)(int), void (*xEventTriggered)(int), void (*heapQueueEventTriggered)(int),
@@ -35,7 +61,9 @@ void addStandardComponent(void (*evaluate)(int), const int *iconArray, const cha
 } // namespace kirvan
 
 // The names circuits use.
+using kirvan::addComponent;
 using kirvan::addStandardComponent;
+using kirvan::ComponentRegistration;
 using kirvan::visibleFlag;
 
 #endif

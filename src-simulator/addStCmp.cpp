@@ -72,6 +72,43 @@ int *copyPins(const Signal &handle, int &count, const SD &sd) {
 
 } // namespace
 
+void addComponent(const ComponentRegistration &r, const SD &sd, const SourcePlace &where) {
+  const CircuitCall call(where);
+  const Signal none(0, "UnNamed");
+  ComponentNode *node =
+      new (phaseOne->componentList.storage.take(sizeof(ComponentNode))) ComponentNode();
+  node->logicEvaluate = r.evaluate;
+  node->secondaryEvaluate = r.secondaryEvaluate;
+  node->iconArray = visibleFlag ? r.icon : nullptr;
+  node->registeredIcon = r.icon;
+  node->drawDynamic = r.drawDynamic;
+  node->xEventTriggered = r.xEventTriggered;
+  node->heapQueueEventTriggered = r.heapQueueEventTriggered;
+  node->outputOverloadable = r.outputOverloadable;
+  node->selfActivating = r.selfActivating;
+  // A kind without a default label gets an empty one, so that every
+  // component has a text to show.
+  node->graphicPosition = copyText(positionOf(sd), sd);
+  node->decal = copyText(sd.decal ? sd.decal : r.decal ? r.decal : "", sd);
+  node->graphicLevel = sd.graphicLevel;
+  node->dataInputs = copyPins(r.dataIn ? *r.dataIn : none, node->numberOfDataInputs, sd);
+  node->controlInputs =
+      copyPins(r.controlIn ? *r.controlIn : none, node->numberOfControlInputs, sd);
+  node->outputs = copyPins(r.out ? *r.out : none, node->numberOfOutputs, sd);
+  node->numberOfIntegerParameters = r.numberOfIntegerParameters;
+  node->integerParameters =
+      copyValues(r.numberOfIntegerParameters, r.integerParameters, "integer parameters", sd);
+  node->numberOfByteParameters = r.numberOfByteParameters;
+  node->byteParameters =
+      copyValues(r.numberOfByteParameters, r.byteParameters, "byte parameters", sd);
+  node->numberOfInternal32BitVariables = r.internal32BitVariables;
+  node->numberOfInternal16BitVariables = r.internal16BitVariables;
+  node->numberOfInternal8BitVariables = r.internal8BitVariables;
+  checkPosition(sd, node->decal);
+  phaseOne->componentList.add(node);
+  recordComponentPlace(node->componentIndex, callPlace());
+}
+
 void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate,
                           const int *iconArray, void (*drawDynamic)(int),
                           void (*xEventTriggered)(int), void (*heapQueueEventTriggered)(int),
@@ -83,46 +120,40 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
                           const int numberOfInternal32BitVariables,
                           const int numberOfInternal16BitVariables,
                           const int numberOfInternal8BitVariables, const SourcePlace &where) {
-  const CircuitCall call(where);
-  ComponentNode *node =
-      new (phaseOne->componentList.storage.take(sizeof(ComponentNode))) ComponentNode();
-  node->logicEvaluate = evaluate;
-  node->secondaryEvaluate = secondaryEvaluate;
-  node->iconArray = visibleFlag ? iconArray : nullptr;
-  node->registeredIcon = iconArray;
-  node->drawDynamic = drawDynamic;
-  node->xEventTriggered = xEventTriggered;
-  node->heapQueueEventTriggered = heapQueueEventTriggered;
-  node->outputOverloadable = outputOverloadable;
-  node->selfActivating = selfActivating;
-  // A kind without a default label gets an empty one, so that every
-  // component has a text to show.
-  node->graphicPosition = copyText(positionOf(sd), sd);
-  node->positionPlace = sd.where;
-  node->decal = copyText(sd.decal ? sd.decal : decal ? decal : "", sd);
-  node->graphicLevel = sd.graphicLevel;
-  node->dataInputs = copyPins(dataIn, node->numberOfDataInputs, sd);
-  node->controlInputs = copyPins(controlIn, node->numberOfControlInputs, sd);
-  node->outputs = copyPins(out, node->numberOfOutputs, sd);
-  node->numberOfIntegerParameters = numberOfIntegerParameters;
-  node->integerParameters =
-      copyValues(numberOfIntegerParameters, integerParameters, "integer parameters", sd);
-  node->numberOfByteParameters = numberOfByteParameters;
-  node->byteParameters = copyValues(numberOfByteParameters, byteParameters, "byte parameters", sd);
-  node->numberOfInternal32BitVariables = numberOfInternal32BitVariables;
-  node->numberOfInternal16BitVariables = numberOfInternal16BitVariables;
-  node->numberOfInternal8BitVariables = numberOfInternal8BitVariables;
-  checkPosition(sd, node->decal);
-  phaseOne->componentList.add(node);
-  recordComponentPlace(node->componentIndex, callPlace());
+  ComponentRegistration r;
+  r.evaluate = evaluate;
+  r.secondaryEvaluate = secondaryEvaluate;
+  r.icon = iconArray;
+  r.drawDynamic = drawDynamic;
+  r.xEventTriggered = xEventTriggered;
+  r.heapQueueEventTriggered = heapQueueEventTriggered;
+  r.outputOverloadable = outputOverloadable;
+  r.selfActivating = selfActivating;
+  r.decal = decal;
+  r.dataIn = &dataIn;
+  r.controlIn = &controlIn;
+  r.out = &out;
+  r.numberOfIntegerParameters = numberOfIntegerParameters;
+  r.integerParameters = integerParameters;
+  r.numberOfByteParameters = numberOfByteParameters;
+  r.byteParameters = byteParameters;
+  r.internal32BitVariables = numberOfInternal32BitVariables;
+  r.internal16BitVariables = numberOfInternal16BitVariables;
+  r.internal8BitVariables = numberOfInternal8BitVariables;
+  addComponent(r, sd, where);
 }
 
 void addStandardComponent(void (*evaluate)(int), const int *iconArray, const char *decal,
                           const SD &sd, const Signal &dataIn, const Signal &controlIn,
                           const Signal &out, const SourcePlace &where) {
-  addStandardComponent(evaluate, SecondaryEvaluatePointer{nullptr}, iconArray, nullptr, nullptr,
-                       nullptr, 0, 0, decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0,
-                       0, 0, where);
+  ComponentRegistration r;
+  r.evaluate = evaluate;
+  r.icon = iconArray;
+  r.decal = decal;
+  r.dataIn = &dataIn;
+  r.controlIn = &controlIn;
+  r.out = &out;
+  addComponent(r, sd, where);
 }
 
 } // namespace kirvan

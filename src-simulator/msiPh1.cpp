@@ -67,9 +67,15 @@ void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const Source
                 text({"Adder: dataIn must be twice as long as out (out ", bitCount(out.length),
                       ", so dataIn ", 2LL * out.length, "; got ", dataIn.length, ")"}));
   const int width = out.length;
-  addStandardComponent(adder, SecondaryEvaluatePointer{nullptr}, rectIcon, nullptr, nullptr,
-                       nullptr, 0, 0, "Adder", sd, dataIn, noSignals(), out, 1, &width, 0, nullptr,
-                       0, 0, 0);
+  ComponentRegistration sum;
+  sum.evaluate = adder;
+  sum.icon = rectIcon;
+  sum.decal = "Adder";
+  sum.dataIn = &dataIn;
+  sum.out = &out;
+  sum.numberOfIntegerParameters = 1;
+  sum.integerParameters = &width;
+  addComponent(sum, sd);
 }
 
 void Increment(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {

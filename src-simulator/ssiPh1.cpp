@@ -57,8 +57,6 @@ const char *nameOf(const Signal &s) {
   return s.nameTag ? s.nameTag : "Annon";
 }
 
-const SecondaryEvaluatePointer noSecondaryEvaluate = {nullptr};
-
 // Gates that drive one output bit from any number of inputs.
 void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
                       const Signal &in, const Signal &out) {
@@ -127,10 +125,12 @@ void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, co
 }
 
 void addProbe(const SD &sd, const Signal &in, const std::string &label, void (*display)(int)) {
-  const Signal none = noSignals();
-  addStandardComponent(nullptr, noSecondaryEvaluate, circleIcon, display, nullptr, nullptr, 0, 0,
-                       label.empty() ? nameOf(in) : label.c_str(), sd, in, none, none, 0, nullptr,
-                       0, nullptr, 0, 0, 0);
+  ComponentRegistration probe;
+  probe.icon = circleIcon;
+  probe.drawDynamic = display;
+  probe.decal = label.empty() ? nameOf(in) : label.c_str();
+  probe.dataIn = &in;
+  addComponent(probe, sd);
 }
 
 // A byte probe shows exactly eight bits.
@@ -144,10 +144,17 @@ void checkByteProbe(const char *kind, const SD &sd, const Signal &in) {
 // Switches, pulsers, power-on and clocks: no inputs, self-activating, a pattern pane.
 void addStimulus(void (*evaluate)(int), void (*xEvent)(int), const char *decal, const SD &sd,
                  const Signal &out, std::initializer_list<int> parameters) {
-  const Signal none = noSignals();
-  addStandardComponent(evaluate, noSecondaryEvaluate, rectIcon, switchPane, xEvent, nullptr, 0, 1,
-                       decal, sd, none, none, out, static_cast<int>(parameters.size()),
-                       parameters.begin(), 0, nullptr, 0, 0, 0);
+  ComponentRegistration stimulus;
+  stimulus.evaluate = evaluate;
+  stimulus.icon = rectIcon;
+  stimulus.drawDynamic = switchPane;
+  stimulus.xEventTriggered = xEvent;
+  stimulus.selfActivating = true;
+  stimulus.decal = decal;
+  stimulus.out = &out;
+  stimulus.numberOfIntegerParameters = static_cast<int>(parameters.size());
+  stimulus.integerParameters = parameters.begin();
+  addComponent(stimulus, sd);
 }
 
 // Pulser, power-on and clock drive bit 0 of out from the level of init bit 0.
@@ -171,9 +178,13 @@ char nextProbeHColumn(char column) {
 }
 
 void addModule(const SD &sd, const char *decal, const Signal &in, const Signal &out) {
-  const Signal none = noSignals();
-  addStandardComponent(nullptr, noSecondaryEvaluate, rectIcon, nullptr, nullptr, nullptr, 1, 0,
-                       decal, sd, in, none, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+  ComponentRegistration module;
+  module.icon = rectIcon;
+  module.outputOverloadable = true;
+  module.decal = decal;
+  module.dataIn = &in;
+  module.out = &out;
+  addComponent(module, sd);
 }
 
 } // namespace
@@ -188,8 +199,15 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
         text({"Tsb: in, control and out must be 1 bit each (",
               gotLengths({{"in", in.length}, {"control", control.length}, {"out", out.length}}),
               ")"}));
-  addStandardComponent(tsb, noSecondaryEvaluate, tsbIcon, nullptr, nullptr, nullptr, 1, 0, "Tsb",
-                       sd, in, control, out, 0, nullptr, 0, nullptr, 0, 0, 0);
+  ComponentRegistration buffer;
+  buffer.evaluate = tsb;
+  buffer.icon = tsbIcon;
+  buffer.outputOverloadable = true;
+  buffer.decal = "Tsb";
+  buffer.dataIn = &in;
+  buffer.controlIn = &control;
+  buffer.out = &out;
+  addComponent(buffer, sd);
 }
 
 void Nand(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
@@ -346,9 +364,9 @@ void ProbeByteH(const SD &sd, const Signals &in, const std::string &label,
 
 void Space(const SD &sd, const SourcePlace &where) {
   const CircuitCall call(where);
-  const Signal none = noSignals();
-  addStandardComponent(nullptr, noSecondaryEvaluate, spaceIcon, nullptr, nullptr, nullptr, 0, 0, "",
-                       sd, none, none, none, 0, nullptr, 0, nullptr, 0, 0, 0);
+  ComponentRegistration space;
+  space.icon = spaceIcon;
+  addComponent(space, sd);
 }
 
 void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &init,

@@ -114,6 +114,39 @@ TEST_F(RegistrationTest, ShortFormLeavesTheRestEmpty) {
   EXPECT_EQ(n.numberOfInternal8BitVariables, 0);
 }
 
+// The named form stores what was set; a pin handle left null gives no pins,
+// and the label is empty unless set.
+TEST_F(RegistrationTest, NamedFormStoresWhatWasSetAndNothingElse) {
+  Signal control(1, "control");
+  Signal out(2, "out");
+  const int width = 2;
+  ComponentRegistration r;
+  r.evaluate = evaluateA;
+  r.icon = iconA;
+  r.selfActivating = true;
+  r.controlIn = &control;
+  r.out = &out;
+  r.numberOfIntegerParameters = 1;
+  r.integerParameters = &width;
+  addComponent(r, SD("4d"));
+  ASSERT_EQ(components().size(), 1u);
+  const ComponentNode &n = *phaseOne->componentList.start;
+  EXPECT_EQ(n.logicEvaluate, evaluateA);
+  EXPECT_EQ(n.iconArray, iconA);
+  EXPECT_EQ(n.drawDynamic, nullptr);
+  EXPECT_EQ(n.xEventTriggered, nullptr);
+  EXPECT_EQ(n.outputOverloadable, 0);
+  EXPECT_EQ(n.selfActivating, 1);
+  EXPECT_STREQ(n.graphicPosition, "4d");
+  EXPECT_STREQ(n.decal, "");
+  EXPECT_EQ(n.numberOfDataInputs, 0);
+  EXPECT_EQ(n.dataInputs, nullptr);
+  EXPECT_EQ(values(n.controlInputs, n.numberOfControlInputs), std::vector<int>({0}));
+  EXPECT_EQ(values(n.outputs, n.numberOfOutputs), std::vector<int>({1, 2}));
+  EXPECT_EQ(values(n.integerParameters, n.numberOfIntegerParameters), std::vector<int>({2}));
+  EXPECT_EQ(n.byteParameters, nullptr);
+}
+
 TEST_F(RegistrationTest, ParameterCountsAtMostZeroStoreNoArray) {
   const int parameters[] = {1};
   const unsigned char bytes[] = {1};
