@@ -146,14 +146,9 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
 void addStandardComponent(void (*evaluate)(int), const int *iconArray, const char *decal,
                           const SD &sd, const Signal &dataIn, const Signal &controlIn,
                           const Signal &out, const SourcePlace &where) {
-  ComponentRegistration r;
-  r.evaluate = evaluate;
-  r.icon = iconArray;
-  r.decal = decal;
-  r.dataIn = &dataIn;
-  r.controlIn = &controlIn;
-  r.out = &out;
-  addComponent(r, sd, where);
+  addStandardComponent(evaluate, SecondaryEvaluatePointer{nullptr}, iconArray, nullptr, nullptr,
+                       nullptr, 0, 0, decal, sd, dataIn, controlIn, out, 0, nullptr, 0, nullptr, 0,
+                       0, 0, where);
 }
 
 } // namespace kirvan
