@@ -29,11 +29,19 @@ struct Transition {
 
 const Step no = {ZERO, none};
 
-// [old scheduled level][requested level]
+// [old scheduled level][requested level]. The rules: a level already
+// scheduled needs nothing; a change between definite levels, or to one from
+// UNINITIALIZED or HIZ, shows XXX at the quick time and the level at the lazy
+// time; a net already in doubt (XXX) takes its definite level at the lazy time
+// alone; a request for XXX shows it at the quick time; a release to HIZ
+// happens at the lazy time. The cells marked "odd"
+// follow no rule of these; runs have always been timed by them (probe lines,
+// golden files and the benchmark's checksums follow from them), so each says
+// why it is what it is.
 const Transition transitionTable[5][5] = {
     // old ZERO
     {{no, no},
-     {{HIZ, lazy}, no},
+     {{HIZ, lazy}, no}, // odd: no component can unmake a level, so this is read as a release
      {{XXX, quick}, no},
      {{HIZ, lazy}, no},
      {{XXX, quick}, {ONE, lazy}}},
@@ -44,17 +52,21 @@ const Transition transitionTable[5][5] = {
      {{HIZ, lazy}, no},
      {{XXX, quick}, {ONE, lazy}}},
     // old XXX
-    {{{ZERO, lazy}, no}, {{HIZ, lazy}, no}, {no, no}, {{HIZ, lazy}, no}, {{ONE, lazy}, no}},
+    {{{ZERO, lazy}, no},
+     {{HIZ, lazy}, no}, // odd: read as a release, as from ZERO
+     {no, no},
+     {{HIZ, lazy}, no},
+     {{ONE, lazy}, no}},
     // old HIZ
     {{{XXX, quick}, {ZERO, lazy}},
-     {{XXX, quick}, no},
+     {{XXX, quick}, no}, // odd: a floating net driven by an unknown becomes unknown, not released
      {{XXX, quick}, no},
      {no, no},
      {{XXX, quick}, {ONE, lazy}}},
     // old ONE
     {{{XXX, quick}, {ZERO, lazy}},
-     {{UNINITIALIZED, lazy}, no},
-     {{XXX, lazy}, no},
+     {{UNINITIALIZED, lazy}, no}, // odd: not ZERO's mirror, the one cell that unmakes a level
+     {{XXX, lazy}, no},           // odd: not ZERO's mirror, the doubt comes at the lazy time
      {{HIZ, lazy}, no},
      {no, no}},
 };

@@ -1,6 +1,6 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The timing model: the transition table, the ordering correction with its
-// report, and tri-state bus ownership.
+// The timing model: the rules of the transition table, the ordering
+// correction with its report, and tri-state bus ownership.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,27 +59,78 @@ protected:
   }
 };
 
-// Old scheduled level by row, requested level by column; quick time 7 and
-// lazy time 10 from time 100.
 const SignalValue levels[5] = {ZERO, UNINITIALIZED, XXX, HIZ, ONE};
-const std::vector<Queued> expectedCell[5][5] = {
-    {{}, {{110, HIZ}}, {{107, XXX}}, {{110, HIZ}}, {{107, XXX}, {110, ONE}}},
-    {{{107, XXX}, {110, ZERO}}, {}, {{107, XXX}}, {{110, HIZ}}, {{107, XXX}, {110, ONE}}},
-    {{{110, ZERO}}, {{110, HIZ}}, {}, {{110, HIZ}}, {{110, ONE}}},
-    {{{107, XXX}, {110, ZERO}}, {{107, XXX}}, {{107, XXX}}, {}, {{107, XXX}, {110, ONE}}},
-    {{{107, XXX}, {110, ZERO}}, {{110, UNINITIALIZED}}, {{110, XXX}}, {{110, HIZ}}, {}},
+// Requests are made at time 100 with quick time 7 and lazy time 10.
+const unsigned long quickAt = 107, lazyAt = 110;
+
+class TimingRules : public TransitTest {
+protected:
+  // What a request for `requested` queues when `old` is the level scheduled.
+  std::vector<Queued> queuedFor(SignalValue old, SignalValue requested) {
+    phaseFour->time = 100;
+    scheduled(old, 50);
+    phaseFour->signalTransition(s, requested, 7, 10);
+    return drainQueue();
+  }
 };
 
-TEST_F(TransitTest, EveryCellOfTheTransitionTable) {
-  for (int old = 0; old < 5; old++)
-    for (int req = 0; req < 5; req++) {
-      phaseFour->time = 100;
-      scheduled(levels[old], 50);
-      phaseFour->signalTransition(s, levels[req], 7, 10);
-      const std::vector<Queued> &expected = expectedCell[old][req];
-      EXPECT_EQ(drainQueue(), expected) << "old " << old << " requested " << req;
-      const SignalValue last = expected.empty() ? levels[old] : expected.back().level;
-      EXPECT_EQ(phaseThree->scheduledSignals[s], last) << "old " << old << " requested " << req;
+TEST_F(TimingRules, ALevelAlreadyScheduledNeedsNothing) {
+  for (SignalValue v : levels)
+    EXPECT_EQ(queuedFor(v, v), std::vector<Queued>()) << v;
+}
+
+TEST_F(TimingRules, AReleaseToHizComesAtTheLazyTimeAlone) {
+  for (SignalValue old : levels) {
+    if (old == HIZ)
+      continue;
+    EXPECT_EQ(queuedFor(old, HIZ), (std::vector<Queued>{{lazyAt, HIZ}})) << old;
+  }
+}
+
+// From a definite level, UNINITIALIZED or HIZ, the doubt shows at the quick
+// time before the definite level at the lazy time; from XXX the net is in
+// doubt already.
+TEST_F(TimingRules, ADefiniteLevelComesAtTheLazyTimeAfterXxxAtTheQuickTime) {
+  for (SignalValue target : {ZERO, ONE})
+    for (SignalValue old : levels) {
+      if (old == target)
+        continue;
+      const std::vector<Queued> expected =
+          old == XXX ? std::vector<Queued>{{lazyAt, target}}
+                     : std::vector<Queued>{{quickAt, XXX}, {lazyAt, target}};
+      EXPECT_EQ(queuedFor(old, target), expected) << old << " to " << target;
+    }
+}
+
+TEST_F(TimingRules, DoubtComesAtTheQuickTime) {
+  for (SignalValue old : {ZERO, UNINITIALIZED, HIZ})
+    EXPECT_EQ(queuedFor(old, XXX), (std::vector<Queued>{{quickAt, XXX}})) << old;
+}
+
+// The requests the rules above leave out, each as Transit.cpp explains it.
+TEST_F(TimingRules, TheOddCells) {
+  const struct {
+    SignalValue old, requested;
+    std::vector<Queued> queued;
+  } cases[] = {
+      {ZERO, UNINITIALIZED, {{lazyAt, HIZ}}},          // read as a release
+      {XXX, UNINITIALIZED, {{lazyAt, HIZ}}},           // read as a release
+      {HIZ, UNINITIALIZED, {{quickAt, XXX}}},          // driven by an unknown
+      {ONE, UNINITIALIZED, {{lazyAt, UNINITIALIZED}}}, // not ZERO's mirror
+      {ONE, XXX, {{lazyAt, XXX}}},                     // not ZERO's mirror
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(queuedFor(c.old, c.requested), c.queued) << c.old << " to " << c.requested;
+}
+
+// Whatever a request queues, its last event is the level the scheduler
+// judges the next request against.
+TEST_F(TimingRules, TheLastEventQueuedIsTheLevelScheduled) {
+  for (SignalValue old : levels)
+    for (SignalValue requested : levels) {
+      const std::vector<Queued> queued = queuedFor(old, requested);
+      EXPECT_EQ(phaseThree->scheduledSignals[s], queued.empty() ? old : queued.back().level)
+          << old << " to " << requested;
     }
 }
 
