@@ -6,7 +6,7 @@
 
 namespace kirvan {
 
-SignalValue complement(SignalValue sv) {
+SignalValue swapPairs(SignalValue sv) {
   switch (sv) {
   case ZERO:
     return ONE;

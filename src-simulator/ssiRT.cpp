@@ -73,7 +73,7 @@ SignalValue orOfData(int cind) {
 SignalValue complementingFold(int cind, SignalValue start,
                               SignalValue (*combine)(SignalValue, SignalValue)) {
   const SignalValue data =
-      fold(start, combine, complement, phaseTwo->dataCountOf(cind), phaseTwo->dataPinsOf(cind));
+      fold(start, combine, swapPairs, phaseTwo->dataCountOf(cind), phaseTwo->dataPinsOf(cind));
   return fold(data, combine, identity, phaseTwo->numberOfControlInputs[cind],
               phaseTwo->controlPinsOf(cind));
 }
@@ -135,13 +135,13 @@ void iand(int cind) {
   drive(cind, iandOf(cind));
 }
 void inand(int cind) {
-  drive(cind, complement(iandOf(cind)));
+  drive(cind, swapPairs(iandOf(cind)));
 }
 void cior(int cind) {
   drive(cind, ciorOf(cind));
 }
 void cinor(int cind) {
-  drive(cind, complement(ciorOf(cind)));
+  drive(cind, swapPairs(ciorOf(cind)));
 }
 void xorGate(int cind) {
   drive(cind, parityOfData(cind));
@@ -207,7 +207,7 @@ void probebyteh(int cind) {
 // State 0 drives the init level next, state 1 its complement.
 void toggleSwitch(int c) {
   const SignalValue init = initLevel(c, 0);
-  const SignalValue next = phaseTwo->state[c] == 0 ? init : complement(init);
+  const SignalValue next = phaseTwo->state[c] == 0 ? init : swapPairs(init);
   phaseTwo->state[c] = 1 - phaseTwo->state[c];
   drive(c, next);
 }
@@ -221,7 +221,7 @@ void togglePulser(int c) {
     phaseTwo->state[c] = 1;
     return;
   }
-  drive(c, complement(init));
+  drive(c, swapPairs(init));
   phaseFour->altSignalTransition(phaseTwo->outputs[c][0], init, phaseTwo->integerParameters[c][0]);
 }
 
@@ -231,7 +231,7 @@ void powerOn(int c) {
     return;
   const SignalValue init = initLevel(c, 1);
   drive(c, init);
-  phaseFour->altSignalTransition(phaseTwo->outputs[c][0], complement(init),
+  phaseFour->altSignalTransition(phaseTwo->outputs[c][0], swapPairs(init),
                                  phaseTwo->integerParameters[c][0]);
   phaseTwo->state[c] = 1;
 }
@@ -254,7 +254,7 @@ const int initParameter = 3;
 void clockEdge(int o, SignalValue awaited, long long delay, int nextState, int &state) {
   if (level(o) != awaited)
     return;
-  phaseFour->altSignalTransition(o, complement(awaited), delay);
+  phaseFour->altSignalTransition(o, swapPairs(awaited), delay);
   state = nextState;
 }
 
@@ -276,7 +276,7 @@ void clock(int c) {
     clockEdge(o, off, p[offsetParameter], 2, state);
     break;
   case 2:
-    clockEdge(o, complement(off), p[durationParameter], 3, state);
+    clockEdge(o, swapPairs(off), p[durationParameter], 3, state);
     break;
   case 3:
     clockEdge(o, off, static_cast<long long>(p[periodParameter]) - p[durationParameter], 2, state);

@@ -1,5 +1,5 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// Evaluator helpers: complement, signal groups as numbers, the packed form.
+// Evaluator helpers: swapPairs, signal groups as numbers, the packed form.
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -11,14 +11,15 @@ using namespace kirvan;
 
 namespace {
 
-TEST(Complement, SwapsPairsAndKeepsHiz) {
+TEST(SwapPairs, SwapsPairsAndKeepsHiz) {
   const SignalValue in[] = {ZERO, UNINITIALIZED, XXX, HIZ, ONE};
   const SignalValue out[] = {ONE, XXX, UNINITIALIZED, HIZ, ZERO};
   for (int i = 0; i < 5; i++) {
-    EXPECT_EQ(complement(in[i]), out[i]);
-    EXPECT_EQ(complement(complement(in[i])), in[i]);
+    EXPECT_EQ(swapPairs(in[i]), out[i]);
+    EXPECT_EQ(swapPairs(swapPairs(in[i])), in[i]);
+    EXPECT_EQ(complement(in[i]), out[i]) << "the name circuits call";
   }
-  EXPECT_EQ(complement(static_cast<SignalValue>(9)), HIZ);
+  EXPECT_EQ(swapPairs(static_cast<SignalValue>(9)), HIZ);
 }
 
 class SignalGroups : public testing::Test {
