@@ -189,7 +189,15 @@ Windex::Windex(const char *labelString)
     std::cerr << "Unable to open X Window\n";
     return;
   }
-  openWindow(windowName, labelString);
+  try {
+    openWindow(windowName, labelString);
+  } catch (const KirvanError &) {
+    // No destructor runs for a half-made window: the connection, and with it
+    // everything made on it, is closed here before the error ends the program.
+    XCloseDisplay(display);
+    display = nullptr;
+    throw;
+  }
 }
 
 // The construction steps that need a display, in their fixed order.
