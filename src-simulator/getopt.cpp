@@ -1,7 +1,8 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The system's own option parser. Options come before the other words; a word
-// may hold several options without arguments (-Et) or one option with its
-// argument (-T100); "--" ends the options and is consumed.
+// Kirvan's own option parser, in namespace kirvan, not the C library's.
+// Options come before the other words; a word may hold several options
+// without arguments (-Et) or one option with its argument (-T100); "--" ends
+// the options and is consumed.
 #include <iostream>
 
 #include "cmdLine.h"
