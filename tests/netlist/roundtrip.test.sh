@@ -61,6 +61,7 @@ roundtrip() {
     fi
     return
   fi
+  cp "$net" "$tmp/written/$name.json"
   if ! same "$tmp/program" "$tmp/writing"; then
     fail "$name: writing the netlist changed the program's run"
     show "$tmp/program" "$tmp/writing"
@@ -91,6 +92,7 @@ roundtrip() {
   fi
 }
 
+mkdir "$tmp/written"
 case $set in
 e2e)
   for case_file in "$source"/tests/e2e/cases/*.cmd; do
@@ -107,4 +109,7 @@ iscas)
   done
   ;;
 esac
+# Every netlist written follows the published schema.
+(cd "$tmp/written" && python3 "$source/tests/netlist/schema_check.py" \
+  "$source/docs/netlist.schema.json" *.json) || failures=$((failures + 1))
 [ "$failures" -eq 0 ]
