@@ -6,6 +6,7 @@
 # must not change the program's own run.
 #   roundtrip.test.sh e2e <build> <source>    every case of tests/e2e/cases
 #   roundtrip.test.sh iscas <build> <source>  every ISCAS program, on its vectors
+#   roundtrip.test.sh random <build> <source> random circuits, with keys pressed
 # Programs run by their base name (from PATH), so that messages naming the
 # program read the same in both runs.
 set -u
@@ -106,6 +107,12 @@ iscas)
     name=$(basename "$bench" .bench)
     python3 "$source/tests/iscas/reference.py" "$bench" >"$tmp/$name.vectors"
     roundtrip "iscas $name" "$name" "$tmp" "$build/tests/iscas" "iscas_$name" "-X -v $name.vectors"
+  done
+  ;;
+random)
+  for seed in $(seq 1 40); do
+    roundtrip "random $seed" random "$tmp" "$build/tests" netlist_random \
+      "-X -T 400 -u 0 $seed -k 30:a,60:b,90:p,120:c,150:a,200:p"
   done
   ;;
 esac
