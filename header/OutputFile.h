@@ -1,9 +1,10 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The files a run writes at the user's request: the dump (-w), the
-// schematic picture (-s) and the netlist (-n). Each is checked before the build, so that a folder,
-// the file of -v, the program itself, the other output and a file the user
-// may not write are refused at once rather than after a long run; and a file
-// is only ever replaced by a complete one, written beside it and renamed.
+// schematic picture (-s) and the netlist (-n). Each is checked before the
+// build, so that a folder, the file of -v, the netlist kirvan-run reads, the
+// program itself, another output and a file the user may not write are
+// refused at once rather than after a long run; and a file is only ever
+// replaced by a complete one, written beside it and renamed.
 #ifndef KIRVAN_OUTPUT_FILE_H
 #define KIRVAN_OUTPUT_FILE_H
 

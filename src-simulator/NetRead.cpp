@@ -220,7 +220,7 @@ void checkShape(const At &at, const NetlistComponent &c, int signals) {
       static_cast<int>(c.outputs.size()), static_cast<int>(c.integerParameters.size()),
       c.integerParameters.data()};
   if (!shapeFits(*c.kind, shape))
-    fault(at.place, text({"a ", c.kind->name, " never has ", shape.dataInputs, " data inputs, ",
+    fault(at.place, text({"kind ", c.kind->name, " never has ", shape.dataInputs, " data inputs, ",
                           shape.controlInputs, " control inputs, ", shape.outputs, " outputs and ",
                           shape.numberOfIntegerParameters, " integer parameters"}));
   const int p = c.kind->signalParameter;
@@ -243,7 +243,10 @@ NetlistComponent componentOf(const At &at, int signals) {
   c.level = levelOf(at.field("level"), c.position);
   c.label = textOf(at.field("label"));
   c.visible = boolOf(at.field("visible"));
-  c.keys = keysOf(at.field("keys"), signals);
+  const At keys = at.field("keys");
+  c.keys = keysOf(keys, signals);
+  if (!c.keys.empty() && !c.kind->xEventTriggered)
+    fault(keys.place, text({"kind ", c.kind->name, " takes no key"}));
   c.dataInputs = pinsOf(at.field("dataInputs"), signals);
   c.controlInputs = pinsOf(at.field("controlInputs"), signals);
   c.outputs = pinsOf(at.field("outputs"), signals);

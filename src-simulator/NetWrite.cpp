@@ -103,13 +103,14 @@ Json bytesJson(int count, const unsigned char *bytes) {
   return list;
 }
 
-// The keys bound to component c, in the order they were bound.
-Json keysJson(int c) {
+// The keys bound to component c, in the order they were bound. A key is
+// bound to the component registered next, so the switch list runs in
+// component order: `next` is the first key not yet taken.
+Json keysJson(int c, SwitchNode *&next) {
   Json keys = Json::array();
-  for (SwitchNode *s = phaseOne->switchList.start; s; s = s->ptr)
-    if (s->componentNumber == c)
-      keys.push_back(Json{{"character", static_cast<unsigned char>(s->keyChar)},
-                          {"signal", s->signalSerialNumber}});
+  for (; next && next->componentNumber == c; next = next->ptr)
+    keys.push_back(Json{{"character", static_cast<unsigned char>(next->keyChar)},
+                        {"signal", next->signalSerialNumber}});
   return keys;
 }
 
@@ -134,7 +135,7 @@ const ComponentKind &kindOf(const ComponentNode &node, const SourcePlace &place)
   return *kind;
 }
 
-std::string componentLine(const ComponentNode &node) {
+std::string componentLine(const ComponentNode &node, SwitchNode *&nextKey) {
   const SourcePlace place = componentPlace(node.componentIndex);
   const ComponentKind &kind = kindOf(node, place);
   Json entry{
@@ -145,7 +146,7 @@ std::string componentLine(const ComponentNode &node) {
       {"level", node.graphicLevel},
       {"label", textJson(node.decal)},
       {"visible", node.iconArray != nullptr},
-      {"keys", keysJson(node.componentIndex)},
+      {"keys", keysJson(node.componentIndex, nextKey)},
       {"dataInputs", pinsJson(node.numberOfDataInputs, node.dataInputs)},
       {"controlInputs", pinsJson(node.numberOfControlInputs, node.controlInputs)},
       {"outputs", pinsJson(node.numberOfOutputs, node.outputs)},
@@ -159,11 +160,13 @@ std::string componentLine(const ComponentNode &node) {
   return entry.dump();
 }
 
-// A key bound to no component could not be registered again.
+// A key bound to no component could not be registered again, nor one bound
+// out of component order.
 void checkKeys() {
   const int components = phaseOne->componentList.numberOfComponents;
-  for (SwitchNode *s = phaseOne->switchList.start; s; s = s->ptr)
-    if (s->componentNumber < 0 || s->componentNumber >= components)
+  int last = 0;
+  for (SwitchNode *s = phaseOne->switchList.start; s; last = s->componentNumber, s = s->ptr)
+    if (s->componentNumber < last || s->componentNumber >= components)
       cannotWrite(signalPlace(s->signalSerialNumber), "netlist (-n)",
                   text({"key ", static_cast<int>(static_cast<unsigned char>(s->keyChar))}),
                   "a key is bound to no component");
@@ -188,8 +191,9 @@ std::string netlistText(const char *program) {
     node = node->ptr;
   while (node)
     signals.push_back(declarationLine(node));
+  SwitchNode *nextKey = phaseOne->switchList.start;
   for (ComponentNode *c = phaseOne->componentList.start; c; c = c->ptr)
-    components.push_back(componentLine(*c));
+    components.push_back(componentLine(*c, nextKey));
   std::string out = "{\n  \"kirvan-netlist\": 1,\n  \"program\": ";
   out += textJson(baseNameOf(program).c_str()).dump();
   out += ",\n  \"signals\": ";

@@ -43,6 +43,7 @@ check "the dump onto the netlist it runs" \
   kirvan-run alu.json -X -w alu.json
 check "the netlist onto the program" "-n $build/1-bit-ALU: is this program; it is not overwritten" 1 \
   1-bit-ALU -X -n "$build/1-bit-ALU"
+check "the netlist onto a folder" "-n .: Is a directory" 1 1-bit-ALU -X -n .
 check "the netlist onto the dump" "-w same.json: is also the file of -n; name two files" 1 \
   1-bit-ALU -X -w same.json -n same.json
 check "a kind of the circuit's own" \

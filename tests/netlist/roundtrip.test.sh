@@ -2,10 +2,11 @@
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Round trips through the netlist file: a program's run and kirvan-run on the
 # netlist the program wrote with -n must agree byte for byte (standard output,
-# standard error, exit status and, with -w, the dump), and writing the netlist
-# must not change the program's own run.
+# standard error, exit status, the dump of -w and the picture of -s), and
+# writing the netlist must not change the program's own run.
 #   roundtrip.test.sh e2e <build> <source>    every case of tests/e2e/cases
 #   roundtrip.test.sh iscas <build> <source>  every ISCAS program, on its vectors
+#   roundtrip.test.sh random <build> <source> random circuits, with keys pressed
 # Programs run by their base name (from PATH), so that messages naming the
 # program read the same in both runs.
 set -u
@@ -30,6 +31,10 @@ run() {
 
 same() { # same <a> <b>: the three outputs agree
   cmp -s "$1.stdout" "$2.stdout" && cmp -s "$1.stderr" "$2.stderr" && cmp -s "$1.status" "$2.status"
+}
+
+same_file() { # both missing, or both there with the same bytes
+  if [ -e "$1" ] || [ -e "$2" ]; then cmp -s "$1" "$2"; fi
 }
 
 show() { # the first differences between two runs
@@ -61,6 +66,7 @@ roundtrip() {
     fi
     return
   fi
+  cp "$net" "$tmp/written/$name.json"
   if ! same "$tmp/program" "$tmp/writing"; then
     fail "$name: writing the netlist changed the program's run"
     show "$tmp/program" "$tmp/writing"
@@ -72,16 +78,19 @@ roundtrip() {
     fail "$name: kirvan-run differs from the program"
     show "$tmp/program" "$tmp/netlist"
   fi
-  # The dump, where the case writes none of its own.
-  if [[ " $args " != *" -w "* ]] && [[ " $args " != *" -h "* ]]; then
-    PATH=$bin:$PATH run "$dir" "$tmp/program-dump" "$program $args -w $tmp/program.vcd"
-    run "$dir" "$tmp/netlist-dump" "$run $net $args -w $tmp/netlist.vcd"
-    if [ -f "$tmp/program.vcd" ] && cmp -s "$tmp/program.vcd" "$tmp/netlist.vcd" &&
-      same "$tmp/program-dump" "$tmp/netlist-dump"; then
-      echo "ok: $name: the dumps agree"
-    elif [ -f "$tmp/program.vcd" ] || [ -f "$tmp/netlist.vcd" ]; then
-      fail "$name: the dumps differ"
+  # The dump and the picture, where the case writes neither of its own.
+  if [[ " $args " != *" -w "* ]] && [[ " $args " != *" -s "* ]] && [[ " $args " != *" -h "* ]]; then
+    rm -f "$tmp"/*.vcd "$tmp"/*.svg
+    PATH=$bin:$PATH run "$dir" "$tmp/program-dump" \
+      "$program $args -w $tmp/program.vcd -s $tmp/program.svg"
+    run "$dir" "$tmp/netlist-dump" "$run $net $args -w $tmp/netlist.vcd -s $tmp/netlist.svg"
+    if same_file "$tmp/program.vcd" "$tmp/netlist.vcd" &&
+      same_file "$tmp/program.svg" "$tmp/netlist.svg" && same "$tmp/program-dump" "$tmp/netlist-dump"; then
+      echo "ok: $name: the dumps and pictures agree"
+    else
+      fail "$name: the dumps or pictures differ"
       diff "$tmp/program.vcd" "$tmp/netlist.vcd" | head -n 8
+      cmp "$tmp/program.svg" "$tmp/netlist.svg"
     fi
   fi
   # The netlist of kirvan-run is the netlist it ran.
@@ -91,6 +100,7 @@ roundtrip() {
   fi
 }
 
+mkdir "$tmp/written"
 case $set in
 e2e)
   for case_file in "$source"/tests/e2e/cases/*.cmd; do
@@ -106,5 +116,14 @@ iscas)
     roundtrip "iscas $name" "$name" "$tmp" "$build/tests/iscas" "iscas_$name" "-X -v $name.vectors"
   done
   ;;
+random)
+  for seed in $(seq 1 40); do
+    roundtrip "random $seed" random "$tmp" "$build/tests" netlist_random \
+      "-X -T 400 -u 0 $seed -k 30:a,60:b,90:p,120:c,150:a,200:p"
+  done
+  ;;
 esac
+# Every netlist written follows the published schema.
+(cd "$tmp/written" && python3 "$source/tests/netlist/schema_check.py" \
+  "$source/docs/netlist.schema.json" *.json) || failures=$((failures + 1))
 [ "$failures" -eq 0 ]

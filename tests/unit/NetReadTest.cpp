@@ -108,12 +108,12 @@ const FaultCase faultCases[] = {
     {R"("dataInputs":[2,3])", R"("dataInputs":{})",
      "/components/0/dataInputs: expected an array, got object"},
     {R"("outputs":[4])", R"("outputs":[4,2])",
-     "/components/0: a And never has 2 data inputs, 0 control inputs, 2 outputs and 0 integer "
+     "/components/0: kind And never has 2 data inputs, 0 control inputs, 2 outputs and 0 integer "
      "parameters"},
     {R"("integerParameters":[5,0,10,0])", R"("integerParameters":[5,0,10,7])",
      "/components/1/integerParameters/3: signal 7 does not exist (the netlist has 5)"},
     {R"("integerParameters":[5,0,10,0])", R"("integerParameters":[5,0,10])",
-     "/components/1: a Clock never has 0 data inputs, 0 control inputs, 1 outputs and 3 integer "
+     "/components/1: kind Clock never has 0 data inputs, 0 control inputs, 1 outputs and 3 integer "
      "parameters"},
     {R"("byteParameters":[])", R"("byteParameters":[256])",
      "/components/0/byteParameters/0: 256 is out of range (0 to 255)"},
@@ -122,6 +122,8 @@ const FaultCase faultCases[] = {
     {R"("level":1)", R"("level":2)", "/components/0/level: 2 is out of range (0 to 1)"},
     {R"("keys":[])", R"("keys":[{"character":300,"signal":2}])",
      "/components/0/keys/0/character: 300 is out of range (0 to 255)"},
+    {R"("keys":[])", R"("keys":[{"character":97,"signal":2}])",
+     "/components/0/keys: kind And takes no key"},
     {R"("keys":[])", R"("keys":[{"character":97,"signal":9}])",
      "/components/0/keys/0/signal: signal 9 does not exist (the netlist has 5)"},
     {R"("visible":true,)", "", "/components/0: the field \"visible\" is missing"},
