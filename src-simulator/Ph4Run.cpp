@@ -284,8 +284,13 @@ void PhaseFour::run() {
     if (phaseFive->superProbeSelect)
       phaseFive->displaySuperProbes();
     clearActivations();
-    if (runHooks.beforeAdvance)
+    if (runHooks.beforeAdvance) {
       runHooks.beforeAdvance();
+      // A scripted restart, halt or end acts at its key's time, before the
+      // events ahead, as a key pressed in the window does.
+      if (done || reStart || haltFlag)
+        continue;
+    }
     applyNextEvents();
     KIRVAN_ASSERT(signalsSettled());
     if (checkEventCountDown-- <= 0) {
