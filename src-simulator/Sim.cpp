@@ -19,6 +19,7 @@
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -58,8 +59,10 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
-  if (!earlyExitFlag)
+  if (!earlyExitFlag) {
+    warnOfEndlessClock();
     phaseFour->run();
+  }
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
