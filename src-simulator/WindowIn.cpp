@@ -204,8 +204,7 @@ void buttonPressed(int button, int x, int y) {
   default:
     return;
   }
-  // Zooming in sub-window mode leaves the connecting lines out.
-  redrawPicture(!subWindowMode && phaseFive->interconnectFlag);
+  w.repaint();
 }
 
 void pointerHovered(int x, int y) {
