@@ -272,6 +272,9 @@ void PhaseFour::run() {
       // Without a window nothing could ever resume the run.
       if (!windowOpen())
         return;
+      // The queue as the halted pass left it, as a repaint shows it too.
+      if (displayTimeFlag)
+        drawTimeLine();
       handleWindowEvents();
       idle();
       continue;
@@ -284,19 +287,19 @@ void PhaseFour::run() {
     if (phaseFive->superProbeSelect)
       phaseFive->displaySuperProbes();
     clearActivations();
-    if (runHooks.beforeAdvance) {
+    if (runHooks.beforeAdvance)
       runHooks.beforeAdvance();
-      // A scripted restart, halt or end acts at its key's time, before the
-      // events ahead, as a key pressed in the window does.
-      if (done || reStart || haltFlag)
-        continue;
-    }
-    applyNextEvents();
-    KIRVAN_ASSERT(signalsSettled());
     if (checkEventCountDown-- <= 0) {
       checkEventCountDown = 1;
       handleWindowEvents();
     }
+    // A restart, halt or end, scripted or typed, acts at the present time,
+    // before the events ahead: a halted window shows the levels of the time
+    // it shows, and a repaint shows the same.
+    if (done || reStart || haltFlag)
+      continue;
+    applyNextEvents();
+    KIRVAN_ASSERT(signalsSettled());
     if (stallLevel > 0)
       stall();
     const bool quiet =
