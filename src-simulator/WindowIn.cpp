@@ -95,7 +95,9 @@ int paneKeyAt(int x, int y) {
     const ScreenTile &t = phaseTwo->tile[c];
     int xs, ys, ws, hs;
     shrink(componentPaneShrink, t.x, t.y, t.w, t.h, xs, ys, ws, hs);
-    int x0 = w.xScale(xs), y0 = w.yScale(ys), x1 = x0 + w.wScale(ws), y1 = y0 + w.hScale(hs);
+    // At a deep zoom a far pane's pixels lie at the ends of the int range.
+    const long long x0 = w.xScale(xs), y0 = w.yScale(ys);
+    const long long x1 = x0 + w.wScale(ws), y1 = y0 + w.hScale(hs);
     if (x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) &&
         y <= std::max(y0, y1))
       return phaseTwo->activationsFromWindow[i][0];

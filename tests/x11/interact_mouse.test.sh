@@ -76,6 +76,15 @@ drag 600 600 700 700
 expect_equal "button-1 drags leave the sub-window" "$(picture_sum)" "$zoomed"
 click 2 600 600
 expect_equal "button 2 shows the whole schematic" "$(picture_sum)" "$with_lines"
+# Two points in one column, left of the switches, leave the view no width:
+# the pointer moving over the window still looks for panes without
+# overflowing, and button 2 brings the whole schematic back.
+click 1 10 100
+click 3 10 412
+move_to 300 300
+sleep 0.3
+click 2 600 600
+expect_equal "button 2 after a view of no width" "$(picture_sum)" "$with_lines"
 
 expect_equal "standard error" "$(circuit_stderr)" "There are 18 components.
 There are 16 signals."
