@@ -24,19 +24,31 @@ std::string pointsText(int points) {
   return std::to_string(points) + (points == 1 ? " point" : " points");
 }
 
-// "vector 4 (line 12, test carry, 3 points)"
+bool isHidden(const VectorTable &layout, int row) {
+  const int test = layout.places[row].test;
+  return test != noTest && layout.hiddenTests[test];
+}
+
+// "vector 4 (line 12, test carry, 3 points)", with ", hidden" after the
+// test's name for a hidden test.
 std::string rowName(const VectorTable &layout, int row) {
   const VectorRowPlace &place = layout.places[row];
   std::string name = "vector " + std::to_string(row + 1) + " (line " + std::to_string(place.line);
   if (place.test != noTest)
-    name += ", test " + layout.testNames[place.test];
+    name += ", test " + layout.testNames[place.test] + (isHidden(layout, row) ? ", hidden" : "");
   return name + ", " + pointsText(place.points) + ")";
 }
 
-std::string rowLine(const VectorTable &layout, int row, const RowResult &result) {
+// The students' reports say of a hidden test's row only whether it passed:
+// its message would show the expected level.
+std::string rowLine(const VectorTable &layout, int row, const RowResult &result,
+                    Audience audience) {
+  if (result.passed)
+    return rowName(layout, row) + ": passed";
+  if (audience == Audience::student && isHidden(layout, row))
+    return rowName(layout, row) + ": failed";
   return rowName(layout, row) +
-         (result.passed ? ": passed"
-                        : ": failed: " + (result.message.empty() ? "not reached" : result.message));
+         ": failed: " + (result.message.empty() ? "not reached" : result.message);
 }
 
 const RowResult notRun{false, "not run"};
@@ -63,7 +75,8 @@ size_t utf8Length(const std::string &text, size_t at) {
 
 } // namespace
 
-std::vector<TestScore> testScores(const GradeSettings &settings, const StudentResult &result) {
+std::vector<TestScore> testScores(const GradeSettings &settings, const StudentResult &result,
+                                  Audience audience) {
   std::vector<TestScore> tests;
   for (size_t k = 0; k < settings.suite.size(); k++) {
     const SuiteFile &file = settings.suite[k];
@@ -72,8 +85,10 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
     std::vector<TestScore> group(layout.testNames.size() + 1);
     std::vector<bool> used(group.size(), false);
     group[0].name = file.stem;
-    for (size_t t = 0; t < layout.testNames.size(); t++)
+    for (size_t t = 0; t < layout.testNames.size(); t++) {
       group[t + 1].name = file.stem + ": " + layout.testNames[t];
+      group[t + 1].hidden = layout.hiddenTests[t];
+    }
     const std::string failure = !result.built            ? result.verdict
                                 : k < result.runs.size() ? result.runs[k].verdict
                                                          : "";
@@ -91,7 +106,7 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
         test.output = failure + "\n";
       test.passed = false;
       if (result.built)
-        test.output += rowLine(layout, row, row_result) + "\n";
+        test.output += rowLine(layout, row, row_result, audience) + "\n";
     }
     for (size_t t = 0; t < group.size(); t++)
       if (used[t] || t > 0)
@@ -163,7 +178,7 @@ std::string reportText(const GradeSettings &settings, const StudentResult &resul
     const RunResult &run = result.runs[k];
     text << "\n" << file.name << ": " << (run.verdict.empty() ? "ran" : run.verdict) << "\n";
     for (int row = 0; row < file.layout.numberOfRows(); row++)
-      text << "  " << rowLine(file.layout, row, run.rows[row]) << "\n";
+      text << "  " << rowLine(file.layout, row, run.rows[row], Audience::student) << "\n";
     text << "\nTrace of " << file.name << " (first " << traceLines << " lines of standard error):\n"
          << run.trace;
     if (!run.trace.empty() && run.trace.back() != '\n')
@@ -180,14 +195,19 @@ std::string csvText(const std::vector<StudentResult> &results) {
   return text;
 }
 
-nlohmann::ordered_json resultsJson(const GradeSettings &settings, const StudentResult &result) {
+nlohmann::ordered_json resultsJson(const GradeSettings &settings, const StudentResult &result,
+                                   Audience audience) {
   nlohmann::ordered_json tests = nlohmann::ordered_json::array();
-  for (const TestScore &test : testScores(settings, result))
-    tests.push_back({{"name", test.name},
-                     {"score", test.score},
-                     {"max_score", test.maxScore},
-                     {"status", test.passed ? "passed" : "failed"},
-                     {"output", test.output}});
+  for (const TestScore &test : testScores(settings, result, audience)) {
+    nlohmann::ordered_json entry = {{"name", test.name},
+                                    {"score", test.score},
+                                    {"max_score", test.maxScore},
+                                    {"status", test.passed ? "passed" : "failed"}};
+    if (test.hidden)
+      entry["visibility"] = "hidden";
+    entry["output"] = test.output;
+    tests.push_back(entry);
+  }
   return {{"score", result.score},
           {"max_score", result.maxScore},
           {"execution_time", roundedSeconds(result.seconds)},
@@ -200,7 +220,7 @@ nlohmann::ordered_json classJson(const GradeSettings &settings,
   nlohmann::ordered_json students = nlohmann::ordered_json::array();
   for (const StudentResult &result : results) {
     nlohmann::ordered_json entry = {{"student", result.name}};
-    entry.update(resultsJson(settings, result));
+    entry.update(resultsJson(settings, result, Audience::teacher));
     students.push_back(entry);
   }
   return students;
@@ -214,7 +234,7 @@ std::string junitText(const GradeSettings &settings, const std::vector<StudentRe
   std::ostringstream suites;
   int allTests = 0, allFailures = 0;
   for (const StudentResult &result : results) {
-    const std::vector<TestScore> tests = testScores(settings, result);
+    const std::vector<TestScore> tests = testScores(settings, result, Audience::student);
     int failures = 0;
     std::ostringstream cases;
     for (const TestScore &test : tests) {

@@ -406,7 +406,7 @@ int main(int argc, char **argv) {
   for (const StudentResult &result : results) {
     const std::string folder = settings.resultsFolder + "/" + result.name;
     writeFile(folder + "/report.txt", reportText(settings, result));
-    writeFile(folder + "/results.json", jsonText(resultsJson(settings, result)));
+    writeFile(folder + "/results.json", jsonText(resultsJson(settings, result, Audience::student)));
     std::cout << result.name << ": " << result.verdict << "\n";
   }
   if (!options.csv.empty())

@@ -81,15 +81,17 @@ TEST(ReadRowVerdicts, ReadsEachRowAndTheSummary) {
 }
 
 // One suite file: a row before any test line (1 point), test "carry" with
-// two rows of 3 points, and test "empty" without rows.
-GradeSettings suiteOfOne() {
+// two rows of 3 points, and test "empty" without rows; "carry" is hidden
+// when asked.
+GradeSettings suiteOfOne(const char *carry = "carry") {
   GradeSettings settings;
   SuiteFile file;
   file.name = "adder.vectors";
   file.stem = "adder";
   std::vector<std::string> errors;
-  EXPECT_TRUE(parseVectorLayout("a s\n0 0\ntest carry\npoints 3\n1 1\n0 1\ntest empty\n", file.name,
-                                file.layout, errors));
+  EXPECT_TRUE(parseVectorLayout(std::string("a s\n0 0\ntest ") + carry +
+                                    "\npoints 3\n1 1\n0 1\ntest empty\n",
+                                file.name, file.layout, errors));
   settings.suite.push_back(file);
   return settings;
 }
@@ -101,7 +103,7 @@ TEST(TestScores, GroupRowsByTestAndCarryTheRunsVerdict) {
   RunResult run;
   run.rows = {{true, ""}, {false, "s expected 1, got 0 at time 40"}, {true, ""}};
   result.runs.push_back(run);
-  std::vector<TestScore> tests = testScores(settings, result);
+  std::vector<TestScore> tests = testScores(settings, result, Audience::student);
   ASSERT_EQ(tests.size(), 3u);
   EXPECT_EQ(tests[0].name, "adder");
   EXPECT_EQ(tests[0].score, 1);
@@ -118,14 +120,14 @@ TEST(TestScores, GroupRowsByTestAndCarryTheRunsVerdict) {
 
   result.runs[0].verdict = "crashed: signal 11 (Segmentation fault)";
   result.runs[0].rows = {{true, ""}, {false, ""}, {false, ""}};
-  tests = testScores(settings, result);
+  tests = testScores(settings, result, Audience::student);
   EXPECT_EQ(tests[1].output, "crashed: signal 11 (Segmentation fault)\n"
                              "vector 2 (line 5, test carry, 3 points): failed: not reached\n"
                              "vector 3 (line 6, test carry, 3 points): failed: not reached\n");
 
   StudentResult unbuilt;
   unbuilt.verdict = "does not build: a.cpp:1:1: error: x";
-  tests = testScores(settings, unbuilt);
+  tests = testScores(settings, unbuilt, Audience::student);
   EXPECT_EQ(tests[0].output, "does not build: a.cpp:1:1: error: x\n");
   EXPECT_EQ(tests[1].score, 0);
 }
@@ -144,7 +146,7 @@ TEST(Reports, CsvAndJsonKeepTheirFieldOrderAndNumbers) {
   EXPECT_EQ(csvText({result}), "student,score,max_score,verdict\n"
                                "\"ann, the first\",7,7,passed 3 of 3 vectors (score 7/7)\n");
   EXPECT_EQ(
-      resultsJson(settings, result).dump(),
+      resultsJson(settings, result, Audience::student).dump(),
       "{\"score\":7,\"max_score\":7,\"execution_time\":1.23,"
       "\"output\":\"passed 3 of 3 vectors (score 7/7)\",\"tests\":["
       "{\"name\":\"adder\",\"score\":1,\"max_score\":1,\"status\":\"passed\",\"output\":\"\"},"
@@ -154,6 +156,45 @@ TEST(Reports, CsvAndJsonKeepTheirFieldOrderAndNumbers) {
       "\"output\":\"\"}]}");
   EXPECT_EQ(jsonText(nlohmann::ordered_json{{"bad", "\xff"}}),
             "{\n  \"bad\": \"\xef\xbf\xbd\"\n}\n");
+}
+
+// The students' reports give a hidden test's score and which rows failed,
+// never a row's message (it names the expected level); the teacher's keep
+// them. Both mark the test hidden.
+TEST(Reports, HiddenTestsShowStudentsTheirScoreButNoMessages) {
+  const GradeSettings settings = suiteOfOne("carry hidden");
+  StudentResult result;
+  result.name = "ann";
+  result.verdict = "passed 2 of 3 vectors (score 4/7)";
+  result.built = true;
+  result.score = 4;
+  result.maxScore = 7;
+  RunResult run;
+  run.rows = {{true, ""}, {false, "s expected 1, got 0 at time 40"}, {true, ""}};
+  result.runs.push_back(run);
+  const std::string failed = "vector 2 (line 5, test carry, hidden, 3 points): failed";
+  const std::pair<Audience, std::string> cases[] = {
+      {Audience::student, failed + "\n"},
+      {Audience::teacher, failed + ": s expected 1, got 0 at time 40\n"},
+  };
+  for (const auto &c : cases) {
+    const std::vector<TestScore> tests = testScores(settings, result, c.first);
+    ASSERT_EQ(tests.size(), 3u);
+    EXPECT_EQ(tests[1].name, "adder: carry");
+    EXPECT_TRUE(tests[1].hidden);
+    EXPECT_EQ(tests[1].score, 3);
+    EXPECT_EQ(tests[1].output, c.second);
+    const nlohmann::ordered_json json = resultsJson(settings, result, c.first);
+    EXPECT_EQ(json["tests"][1].dump(), "{\"name\":\"adder: carry\",\"score\":3,\"max_score\":6,"
+                                       "\"status\":\"failed\",\"visibility\":\"hidden\","
+                                       "\"output\":" +
+                                           nlohmann::json(c.second).dump() + "}");
+    EXPECT_FALSE(json["tests"][0].contains("visibility"));
+  }
+  for (const std::string &text : {reportText(settings, result), junitText(settings, {result})}) {
+    EXPECT_EQ(text.find("expected"), std::string::npos) << text;
+    EXPECT_NE(text.find(failed), std::string::npos) << text;
+  }
 }
 
 } // namespace
