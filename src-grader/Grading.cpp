@@ -15,10 +15,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
 #include <iostream>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@ namespace {
 const char supportFileName[] = "kirvan-grade-support.cpp";
 const char outOfMemoryMark[] = "kirvan-grade: out of memory";
 const char timeMark[] = "kirvan-grade: simulation time ";
+const int workFolderFiles = 10000; // files and folders of a student's tmpfs
 
 const char supportSource[] = R"(// Added to every submission by kirvan-grade.
 #include <csignal>
@@ -113,18 +116,32 @@ std::string firstLines(const std::string &path, int lines) {
   return text;
 }
 
-[[noreturn]] void fail(const std::string &what) {
-  std::cerr << "kirvan-grade: " << what << ": " << strerror(errno) << "\n";
-  exit(1);
+// What the grader could not do, with the system's reason.
+std::string failure(const std::string &what) {
+  return "the grader could not " + what + ": " + strerror(errno);
 }
 
-void makeFolder(const std::string &path, mode_t mode, bool forSubmission, int slot,
-                const Sandbox &sandbox) {
+// "" when the folder is there, else why not.
+std::string makeFolder(const std::string &path, mode_t mode, bool forSubmission, int slot,
+                       const Sandbox &sandbox) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-    fail("cannot create " + path);
+    return failure("create " + path);
   if (forSubmission && sandbox.switchUser && chown(path.c_str(), slotUser(slot), slotUser(slot)))
-    fail("cannot give " + path + " to the submission's user");
+    return failure("give " + path + " to the submission's user");
   chmod(path.c_str(), mode);
+  return "";
+}
+
+// Running as root, a student's working folder is a tmpfs of its own, so
+// that neither its size nor its number of files can grow past the limits;
+// false where it cannot be mounted (the folder is then a plain one).
+bool mountWorkFolder(const std::string &path, const GradeSettings &settings) {
+  const long bytes = settings.compileOutputBytes +
+                     4 * settings.outputBytes * static_cast<long>(settings.suite.size() + 1);
+  const std::string options =
+      "mode=0755,size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(workFolderFiles);
+  return geteuid() == 0 &&
+         mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
@@ -154,7 +171,7 @@ std::string buildVerdict(const Outcome &outcome, const std::string &messages, in
   if (outcome.timedOut)
     return compileTimeoutVerdict(seconds);
   if (!outcome.started)
-    return sandboxVerdict(messages);
+    return sandboxVerdict(outcome.problem.empty() ? messages : outcome.problem);
   const std::string error = firstCompilerError(messages);
   if (!error.empty())
     return "does not build: " + error;
@@ -209,7 +226,7 @@ bool reachedOutputLimit(const std::vector<std::string> &places,
 std::string runVerdict(const Outcome &outcome, const std::string &errors,
                        const std::string &errorsTail, bool summary, bool outputLimit, int timeout) {
   if (!outcome.started && !outcome.timedOut)
-    return sandboxVerdict(errors);
+    return sandboxVerdict(outcome.problem.empty() ? errors : outcome.problem);
   if (outputLimit || (!outcome.exited && outcome.status == SIGXFSZ))
     return "exceeded the output limit";
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
@@ -257,17 +274,65 @@ bool isSummary(const std::string &line) {
          skipText(line, at, " failed") && (at == line.size() || line[at] == ';');
 }
 
+// The compiler's driver, not the student's code, could not start one of
+// its programs because the system refused a process.
+bool compilerRefusedProcess(const std::string &messages) {
+  if (isPlacedError(firstCompilerError(messages)))
+    return false;
+  std::istringstream lines(messages);
+  std::string line;
+  while (std::getline(lines, line))
+    if ((line.compare(0, 5, "g++: ") == 0 || line.compare(0, 10, "collect2: ") == 0) &&
+        mentionsRefusedProcess(line))
+      return true;
+  return false;
+}
+
 struct Folders {
   std::string work, build, source, results;
+  bool mounted = false; // work is a tmpfs of its own
 };
+
+// The sandbox's /tmp for a build or run folder: beside it, in the same
+// tmpfs when there is one; else bubblewrap's own.
+std::string tmpFor(const Folders &folders, const std::string &folder, int slot,
+                   const Sandbox &sandbox, std::string &problem) {
+  if (!folders.mounted || !problem.empty())
+    return "";
+  problem = makeFolder(folder + ".tmp", 0700, true, slot, sandbox);
+  return folder + ".tmp";
+}
+
+// Copies the student's files; "" or the verdict.
+std::string copySources(const Submission &submission, const Folders &folders,
+                        StudentResult &result) {
+  for (const std::string &file : submission.files) {
+    const std::string name = file.substr(file.rfind('/') + 1);
+    const std::string refusal = linkRefusal(file);
+    if (!refusal.empty())
+      return refusal;
+    if (!copyFile(file, folders.source + "/" + name, 0444)) {
+      result.graderFailed = true;
+      return failure("copy " + name);
+    }
+  }
+  return "";
+}
+
+// A source named like an option is passed as a path.
+std::string sourceArgument(const std::string &name) {
+  return name[0] == '-' ? "./" + name : name;
+}
 
 bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
            const Submission &submission, const Folders &folders, StudentResult &result) {
-  for (const std::string &file : submission.files) {
-    const std::string name = file.substr(file.rfind('/') + 1);
-    if (!copyFile(file, folders.source + "/" + name, 0444))
-      fail("cannot copy " + file);
-  }
+  result.verdict = copySources(submission, folders, result);
+  std::string problem;
+  const std::string tmp = tmpFor(folders, folders.build, slot, sandbox, problem);
+  if (result.verdict.empty() && !problem.empty())
+    result.verdict = problem, result.graderFailed = true;
+  if (!result.verdict.empty())
+    return false;
   std::ofstream(folders.build + "/" + supportFileName) << supportSource;
   chmod((folders.build + "/" + supportFileName).c_str(), 0444);
   chmod(folders.source.c_str(), 0555);
@@ -277,21 +342,37 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
                                    "-DKIRVAN_GRADE_TIMEOUT=" + std::to_string(settings.timeout),
                                    "-I" + settings.includeFolder,
                                    std::string("../") + supportFileName};
-  command.insert(command.end(), submission.sources.begin(), submission.sources.end());
+  for (const std::string &source : submission.sources)
+    command.push_back(sourceArgument(source));
   command.insert(command.end(), {settings.library, "-lX11", "-o", "../circuit"});
-  const Limits limits = {settings.compileTimeout, settings.compileMemoryBytes,
-                         settings.compileOutputBytes, settings.processes, 256};
+  const Limits limits = {settings.compileTimeout,
+                         settings.compileMemoryBytes,
+                         settings.compileOutputBytes,
+                         settings.processes,
+                         256,
+                         tmp};
   const std::string log = folders.work + "/build.log";
-  const Outcome outcome =
-      runSandboxed(sandbox, slot, folders.build, "src", command, log, log, limits);
-  result.seconds += outcome.seconds;
-  result.buildLog = fileText(log, 1 << 20);
+  Outcome outcome;
+  for (Backoff backoff(sandbox.retrySeconds);;) {
+    outcome = runSandboxed(sandbox, slot, folders.build, "src", command, log, log, limits);
+    result.seconds += outcome.seconds;
+    result.buildLog = fileText(log, 1 << 20);
+    if (outcome.timedOut || !compilerRefusedProcess(result.buildLog) || !backoff.wait())
+      break;
+  }
+  if (!outcome.timedOut && compilerRefusedProcess(result.buildLog)) {
+    result.verdict =
+        "the system refused the compiler a process: " + firstCompilerError(result.buildLog);
+    result.graderFailed = true;
+    return false;
+  }
   struct stat info;
   const bool built = !outcome.timedOut && outcome.exited && outcome.status == 0 &&
                      lstat((folders.build + "/circuit").c_str(), &info) == 0 &&
                      S_ISREG(info.st_mode);
   if (!built)
     result.verdict = buildVerdict(outcome, result.buildLog, settings.compileTimeout);
+  result.graderFailed = !outcome.started && !outcome.timedOut;
   return built;
 }
 
@@ -299,25 +380,36 @@ RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
               const Folders &folders, int k, StudentResult &result) {
   const SuiteFile &file = settings.suite[k];
   const std::string runFolder = folders.work + "/run-" + std::to_string(k + 1);
-  makeFolder(runFolder, 0755, true, slot, sandbox);
-  if (!copyFile(folders.build + "/circuit", runFolder + "/circuit", 0555) ||
-      !copyFile(file.path, runFolder + "/" + file.name, 0444))
-    fail("cannot prepare " + runFolder);
+  RunResult runResult;
+  runResult.rows.resize(file.layout.numberOfRows());
+  std::string problem = makeFolder(runFolder, 0755, true, slot, sandbox);
+  const std::string tmp = tmpFor(folders, runFolder, slot, sandbox, problem);
+  if (problem.empty() && (!copyFile(folders.build + "/circuit", runFolder + "/circuit", 0555) ||
+                          !copyFile(file.path, runFolder + "/" + file.name, 0444)))
+    problem = failure("prepare " + runFolder);
+  if (!problem.empty()) {
+    runResult.verdict = problem;
+    runResult.graderFailed = true;
+    return runResult;
+  }
   std::vector<std::string> command{"./circuit", "-X", "-v", file.name};
   if (settings.keepWaveforms)
     command.insert(command.end(), {"-w", "run.vcd"});
   if (settings.keepPictures)
     command.insert(command.end(), {"-s", "run.svg"});
-  const Limits limits = {settings.timeout + 2, settings.memoryBytes, settings.outputBytes,
-                         settings.processes, 64};
+  const Limits limits = {settings.timeout + 2,
+                         settings.memoryBytes,
+                         settings.outputBytes,
+                         settings.processes,
+                         64,
+                         tmp};
   const std::string out = runFolder + ".out", err = runFolder + ".err";
   const Outcome outcome = runSandboxed(sandbox, slot, runFolder, "", command, out, err, limits);
   result.seconds += outcome.seconds;
-  RunResult runResult;
-  runResult.rows.resize(file.layout.numberOfRows());
+  runResult.graderFailed = !outcome.started && !outcome.timedOut;
   const bool summary = readRowVerdicts(fileText(out), runResult.rows);
   const std::string errorsTail = lastBytes(err, 4096);
-  const bool outputLimit = reachedOutputLimit({runFolder, out, err},
+  const bool outputLimit = reachedOutputLimit({runFolder, runFolder + ".tmp", out, err},
                                               {runFolder + "/circuit", runFolder + "/" + file.name},
                                               errorsTail, settings.outputBytes);
   runResult.trace = firstLines(err, traceLines);
@@ -342,9 +434,11 @@ void score(const GradeSettings &settings, StudentResult &result) {
       result.score += passed ? layout.places[row].points : 0;
     }
   }
-  for (const RunResult &run : result.runs)
+  for (const RunResult &run : result.runs) {
     if (result.verdict.empty())
       result.verdict = run.verdict;
+    result.graderFailed = result.graderFailed || run.graderFailed;
+  }
   if (result.verdict.empty())
     result.verdict = "passed " + std::to_string(result.passedRows) + " of " +
                      std::to_string(result.rows) + " vectors (score " +
@@ -354,14 +448,31 @@ void score(const GradeSettings &settings, StudentResult &result) {
 } // namespace
 
 bool copyFile(const std::string &from, const std::string &to, mode_t mode) {
+  // Opened without following a link, and checked once open, so that what
+  // is copied is what was checked.
+  const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat info;
-  if (lstat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (in < 0 || fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (in >= 0)
+      close(in);
     return false;
-  std::ifstream in(from, std::ios::binary);
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out << in.rdbuf();
-  out.close();
-  return in && out && chmod(to.c_str(), mode) == 0;
+  }
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  char block[65536];
+  ssize_t n = 0;
+  bool written = out >= 0;
+  while (written && (n = read(in, block, sizeof block)) > 0)
+    written = write(out, block, static_cast<size_t>(n)) == n;
+  close(in);
+  const bool closed = out >= 0 && close(out) == 0;
+  return written && n == 0 && closed && chmod(to.c_str(), mode) == 0;
+}
+
+std::string linkRefusal(const std::string &path) {
+  struct stat info;
+  const bool link = lstat(path.c_str(), &info) == 0 &&
+                    (S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1));
+  return link ? "contains a link: " + path.substr(path.rfind('/') + 1) : "";
 }
 
 void removeTree(const std::string &path) {
@@ -411,19 +522,29 @@ StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSetti
                               const Submission &submission) {
   StudentResult result;
   result.name = submission.name;
+  result.verdict = submission.refusal;
   Folders folders;
   folders.results = settings.resultsFolder + "/" + submission.name;
   folders.work = settings.workFolder + "/" + submission.name;
   folders.build = folders.work + "/build";
   folders.source = folders.build + "/src";
-  makeFolder(folders.results, 0755, false, slot, sandbox);
-  makeFolder(folders.work, 0755, false, slot, sandbox);
-  makeFolder(folders.build, 0755, true, slot, sandbox);
-  makeFolder(folders.source, 0755, false, slot, sandbox);
-  result.built = build(sandbox, slot, settings, submission, folders, result);
+  std::string problem = makeFolder(folders.results, 0755, false, slot, sandbox);
+  if (problem.empty() && result.verdict.empty()) {
+    problem = makeFolder(folders.work, 0755, false, slot, sandbox);
+    folders.mounted = problem.empty() && mountWorkFolder(folders.work, settings);
+    for (const std::string &folder : {folders.build, folders.source})
+      if (problem.empty())
+        problem = makeFolder(folder, 0755, folder == folders.build, slot, sandbox);
+  }
+  if (!problem.empty())
+    result.verdict = problem, result.graderFailed = true;
+  result.built =
+      result.verdict.empty() && build(sandbox, slot, settings, submission, folders, result);
   for (size_t k = 0; result.built && k < settings.suite.size(); k++)
     result.runs.push_back(run(sandbox, slot, settings, folders, static_cast<int>(k), result));
   score(settings, result);
+  if (folders.mounted)
+    umount2(folders.work.c_str(), MNT_DETACH);
   removeTree(folders.work);
   return result;
 }

@@ -45,6 +45,7 @@ struct Submission {
   std::string name;                 // the student
   std::vector<std::string> files;   // what is copied into the build folder
   std::vector<std::string> sources; // the file names of the .cpp files among them
+  std::string refusal;              // the verdict when it is not graded at all (a link, say)
 };
 
 struct RowResult {
@@ -56,6 +57,7 @@ struct RunResult {
   std::string verdict;         // empty when the run went through its rows
   std::vector<RowResult> rows; // one per row of the suite file
   std::string trace;           // the first lines of standard error
+  bool graderFailed = false;   // the grader could not run it: not the student's doing
 };
 
 struct StudentResult {
@@ -63,6 +65,7 @@ struct StudentResult {
   std::string verdict;  // the one line of every report
   std::string buildLog; // the compiler's messages
   bool built = false;
+  bool graderFailed = false; // the verdict is the grader's failure, not the student's
   int passedRows = 0, rows = 0;
   long score = 0, maxScore = 0;
   double seconds = 0;          // building and running
@@ -76,6 +79,11 @@ StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSetti
 
 // Copies a regular file (never what a link points to) and sets its mode.
 bool copyFile(const std::string &from, const std::string &to, mode_t mode);
+
+// Why a student's file cannot be taken as theirs: "contains a link: <name>"
+// for a symbolic link or a file with more than one hard link (it may be
+// another student's), or "" when it is a file of its own.
+std::string linkRefusal(const std::string &path);
 
 // Removes a tree, without following its links.
 void removeTree(const std::string &path);

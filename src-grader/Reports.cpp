@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -73,6 +74,28 @@ size_t utf8Length(const std::string &text, size_t at) {
   return length;
 }
 
+// Calls `character` with each valid UTF-8 character that is no control
+// byte (but those of `kept`), and writes every other byte as \xNN.
+template <typename Character>
+std::string escapedBytes(const std::string &text, const char *kept, Character character) {
+  std::string escaped;
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const size_t length = utf8Length(text, at);
+    const bool control = (static_cast<unsigned char>(c) < 0x20 && !strchr(kept, c)) || c == 0x7f;
+    if (length == 0 || control || c == '\0') {
+      char code[8];
+      snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+      escaped += code;
+      at++;
+      continue;
+    }
+    character(escaped, at, length);
+    at += length;
+  }
+  return escaped;
+}
+
 } // namespace
 
 std::vector<TestScore> testScores(const GradeSettings &settings, const StudentResult &result,
@@ -115,21 +138,15 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
   return tests;
 }
 
+std::string printable(const std::string &text) {
+  return escapedBytes(text, "", [&text](std::string &escaped, size_t at, size_t length) {
+    escaped.append(text, at, length);
+  });
+}
+
 std::string xmlEscaped(const std::string &text) {
-  std::string escaped;
-  for (size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    const size_t length = utf8Length(text, at);
-    const bool control =
-        static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-    if (length == 0 || control || c == 0x7f) {
-      char code[8];
-      snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
-      escaped += code;
-      at++;
-      continue;
-    }
-    switch (c) {
+  return escapedBytes(text, "\t\n\r", [&text](std::string &escaped, size_t at, size_t length) {
+    switch (text[at]) {
     case '&':
       escaped += "&amp;";
       break;
@@ -148,24 +165,27 @@ std::string xmlEscaped(const std::string &text) {
     default:
       escaped.append(text, at, length);
     }
-    at += length;
-  }
-  return escaped;
+  });
 }
 
 std::string csvField(const std::string &text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos)
-    return text;
+  // A spreadsheet would take such a cell for a formula.
+  const bool formula = !text.empty() && text[0] != '\0' && strchr("=+-@", text[0]);
+  const std::string cell = formula ? "'" + text : text;
+  if (cell.find_first_of(",\"\r\n") == std::string::npos)
+    return cell;
   std::string quoted = "\"";
-  for (char c : text)
+  for (char c : cell)
     quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 
 std::string reportText(const GradeSettings &settings, const StudentResult &result) {
   std::ostringstream text;
-  text << result.name << ": " << result.verdict << "\n";
+  text << printable(result.name) << ": " << result.verdict << "\n";
   if (!result.built) {
+    if (result.buildLog.empty()) // refused before the build
+      return text.str();
     text << "\nCompiler messages (first " << traceLines << " lines):\n";
     std::istringstream lines(result.buildLog);
     std::string line;
@@ -190,7 +210,7 @@ std::string reportText(const GradeSettings &settings, const StudentResult &resul
 std::string csvText(const std::vector<StudentResult> &results) {
   std::string text = "student,score,max_score,verdict\n";
   for (const StudentResult &result : results)
-    text += csvField(result.name) + "," + std::to_string(result.score) + "," +
+    text += csvField(printable(result.name)) + "," + std::to_string(result.score) + "," +
             std::to_string(result.maxScore) + "," + csvField(result.verdict) + "\n";
   return text;
 }

@@ -34,8 +34,13 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
 // UTF-8) written as \xNN.
 std::string xmlEscaped(const std::string &text);
 
-// One CSV field: quoted, with quotes doubled, when it holds a comma, a quote
-// or a line end.
+// Text for a terminal or a plain report: control bytes and broken UTF-8
+// written as \xNN.
+std::string printable(const std::string &text);
+
+// One CSV field: quoted, with quotes doubled, when it holds a comma, a
+// quote or a line end; after a "'" when a spreadsheet could take it for a
+// formula (it begins with =, +, - or @).
 std::string csvField(const std::string &text);
 
 std::string reportText(const GradeSettings &settings, const StudentResult &result);

@@ -1,8 +1,11 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The grader's pure parts: escaping for XML and CSV, what it reads from the
 // compiler and from a graded run, and how rows make up named tests.
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -36,9 +39,59 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt) {
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
       {"two\nlines", "\"two\nlines\""},
       {"", ""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"a=b", "a=b"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(csvField(c.first), c.second) << c.first;
+}
+
+TEST(Printable, WritesControlBytesAndBadUtf8AsCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ann", "ann"},
+      {"two\nlines\tand\rtab", "two\\x0alines\\x09and\\x0dtab"},
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"l\xe9"
+       "a",
+       "l\\xe9a"},
+      {"l\xc3\xa9"
+       "a",
+       "l\xc3\xa9"
+       "a"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(printable(c.first), c.second) << c.first;
+}
+
+// A student's file is taken only when it is no link and has no other name:
+// either could lead to another student's work.
+TEST(LinkRefusal, RefusesSymbolicAndHardLinks) {
+  char folder[] = "/tmp/kirvan-grade-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string base = folder;
+  ASSERT_TRUE(std::ofstream(base + "/own.cpp") << "own");
+  ASSERT_TRUE(std::ofstream(base + "/other.cpp") << "other");
+  ASSERT_EQ(symlink("other.cpp", (base + "/soft.cpp").c_str()), 0);
+  ASSERT_EQ(symlink("gone.cpp", (base + "/dangling.cpp").c_str()), 0);
+  ASSERT_EQ(link((base + "/other.cpp").c_str(), (base + "/hard.cpp").c_str()), 0);
+  const std::pair<const char *, std::string> cases[] = {
+      {"own.cpp", ""},
+      {"soft.cpp", "contains a link: soft.cpp"},
+      {"dangling.cpp", "contains a link: dangling.cpp"},
+      {"hard.cpp", "contains a link: hard.cpp"},
+      {"other.cpp", "contains a link: other.cpp"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(linkRefusal(base + "/" + c.first), c.second) << c.first;
+  EXPECT_FALSE(copyFile(base + "/soft.cpp", base + "/copy.cpp", 0444));
+  EXPECT_TRUE(copyFile(base + "/own.cpp", base + "/copy.cpp", 0444));
+  std::ifstream copy(base + "/copy.cpp");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "own");
+  removeTree(base);
 }
 
 TEST(FirstCompilerError, TakesTheFirstErrorWithItsPlace) {
