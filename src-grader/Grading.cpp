@@ -29,7 +29,7 @@ namespace {
 const char supportFileName[] = "kirvan-grade-support.cpp";
 const char outOfMemoryMark[] = "kirvan-grade: out of memory";
 const char timeMark[] = "kirvan-grade: simulation time ";
-const int workFolderFiles = 10000; // files and folders of a student's tmpfs
+const int spaceFiles = 10000; // files and folders of each tmpfs of a build or run
 
 const char supportSource[] = R"(// Added to every submission by kirvan-grade.
 #include <csignal>
@@ -130,18 +130,6 @@ std::string makeFolder(const std::string &path, mode_t mode, bool forSubmission,
     return failure("give " + path + " to the submission's user");
   chmod(path.c_str(), mode);
   return "";
-}
-
-// Running as root, a student's working folder is a tmpfs of its own, so
-// that neither its size nor its number of files can grow past the limits;
-// false where it cannot be mounted (the folder is then a plain one).
-bool mountWorkFolder(const std::string &path, const GradeSettings &settings) {
-  const long bytes = settings.compileOutputBytes +
-                     4 * settings.outputBytes * static_cast<long>(settings.suite.size() + 1);
-  const std::string options =
-      "mode=0755,size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(workFolderFiles);
-  return geteuid() == 0 &&
-         mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
@@ -290,17 +278,37 @@ bool compilerRefusedProcess(const std::string &messages) {
 
 struct Folders {
   std::string work, build, source, results;
-  bool mounted = false; // work is a tmpfs of its own
+  bool mountable = geteuid() == 0;
+  std::vector<std::string> mounts; // innermost last
 };
 
-// The sandbox's /tmp for a build or run folder: beside it, in the same
-// tmpfs when there is one; else bubblewrap's own.
-std::string tmpFor(const Folders &folders, const std::string &folder, int slot,
-                   const Sandbox &sandbox, std::string &problem) {
-  if (!folders.mounted || !problem.empty())
+// Makes a folder for the submission and, where the grader can mount, a
+// tmpfs of its own on it, so that neither its size nor its number of
+// files can grow past the limits, whatever another run left; "" or why
+// the folder could not be made.
+std::string makeSpace(Folders &folders, const std::string &path, mode_t mode, int slot,
+                      const Sandbox &sandbox, const GradeSettings &settings) {
+  const std::string problem = makeFolder(path, mode, true, slot, sandbox);
+  if (!problem.empty() || !folders.mountable)
+    return problem;
+  const unsigned owner = sandbox.switchUser ? slotUser(slot) : geteuid();
+  char options[160];
+  snprintf(options, sizeof options, "mode=%o,uid=%u,gid=%u,size=%ld,nr_inodes=%d", mode, owner,
+           owner, settings.compileOutputBytes + 4 * settings.outputBytes, spaceFiles);
+  folders.mountable = mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+  if (folders.mountable)
+    folders.mounts.push_back(path);
+  return "";
+}
+
+// The sandbox's /tmp for a build or run folder: a tmpfs beside it where the
+// grader can mount; else "", for bubblewrap's own.
+std::string tmpFor(Folders &folders, const std::string &folder, int slot, const Sandbox &sandbox,
+                   const GradeSettings &settings, std::string &problem) {
+  if (!folders.mountable || !problem.empty())
     return "";
-  problem = makeFolder(folder + ".tmp", 0700, true, slot, sandbox);
-  return folder + ".tmp";
+  problem = makeSpace(folders, folder + ".tmp", 0700, slot, sandbox, settings);
+  return folders.mountable ? folder + ".tmp" : "";
 }
 
 // Copies the student's files; "" or the verdict.
@@ -325,10 +333,10 @@ std::string sourceArgument(const std::string &name) {
 }
 
 bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
-           const Submission &submission, const Folders &folders, StudentResult &result) {
+           const Submission &submission, Folders &folders, StudentResult &result) {
   result.verdict = copySources(submission, folders, result);
   std::string problem;
-  const std::string tmp = tmpFor(folders, folders.build, slot, sandbox, problem);
+  const std::string tmp = tmpFor(folders, folders.build, slot, sandbox, settings, problem);
   if (result.verdict.empty() && !problem.empty())
     result.verdict = problem, result.graderFailed = true;
   if (!result.verdict.empty())
@@ -376,14 +384,14 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   return built;
 }
 
-RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings,
-              const Folders &folders, int k, StudentResult &result) {
+RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings, Folders &folders,
+              int k, StudentResult &result) {
   const SuiteFile &file = settings.suite[k];
   const std::string runFolder = folders.work + "/run-" + std::to_string(k + 1);
   RunResult runResult;
   runResult.rows.resize(file.layout.numberOfRows());
-  std::string problem = makeFolder(runFolder, 0755, true, slot, sandbox);
-  const std::string tmp = tmpFor(folders, runFolder, slot, sandbox, problem);
+  std::string problem = makeSpace(folders, runFolder, 0755, slot, sandbox, settings);
+  const std::string tmp = tmpFor(folders, runFolder, slot, sandbox, settings, problem);
   if (problem.empty() && (!copyFile(folders.build + "/circuit", runFolder + "/circuit", 0555) ||
                           !copyFile(file.path, runFolder + "/" + file.name, 0444)))
     problem = failure("prepare " + runFolder);
@@ -531,10 +539,10 @@ StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSetti
   std::string problem = makeFolder(folders.results, 0755, false, slot, sandbox);
   if (problem.empty() && result.verdict.empty()) {
     problem = makeFolder(folders.work, 0755, false, slot, sandbox);
-    folders.mounted = problem.empty() && mountWorkFolder(folders.work, settings);
-    for (const std::string &folder : {folders.build, folders.source})
-      if (problem.empty())
-        problem = makeFolder(folder, 0755, folder == folders.build, slot, sandbox);
+    if (problem.empty())
+      problem = makeSpace(folders, folders.build, 0755, slot, sandbox, settings);
+    if (problem.empty())
+      problem = makeFolder(folders.source, 0755, false, slot, sandbox);
   }
   if (!problem.empty())
     result.verdict = problem, result.graderFailed = true;
@@ -543,8 +551,8 @@ StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSetti
   for (size_t k = 0; result.built && k < settings.suite.size(); k++)
     result.runs.push_back(run(sandbox, slot, settings, folders, static_cast<int>(k), result));
   score(settings, result);
-  if (folders.mounted)
-    umount2(folders.work.c_str(), MNT_DETACH);
+  for (auto mount = folders.mounts.rbegin(); mount != folders.mounts.rend(); ++mount)
+    umount2(mount->c_str(), MNT_DETACH);
   removeTree(folders.work);
   return result;
 }

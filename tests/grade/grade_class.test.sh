@@ -4,7 +4,7 @@
 # (a folder of two units), one wrong row, one that does not build, an endless
 # loop, a fork bomb, a memory hog, a large file, a crash, an early exit and
 # one that tries to write outside its folder and to reach a listener on
-# 127.0.0.1; beside them, made here, a submission that is a link, one with a
+# 127.0.0.1, one that makes files until it may not; beside them, made here, a submission that is a link, one with a
 # linked entry, one with a file linked from elsewhere, a source named like an
 # option and students named with control bytes, broken UTF-8 and a
 # spreadsheet formula. Every verdict, the CSV, the JSON (fields checked, times masked),
@@ -121,6 +121,12 @@ for line in "write $tmp/class/outside.txt: No such file or directory" \
   "connect 127.0.0.1: Connection refused"; do
   grep -qxF "$line" results/escape/report.txt || fail "escape: no line '$line'"
 done
+# Run as root, a student's folder and /tmp are one tmpfs with a limit on files.
+if [ "$(id -u)" = 0 ]; then
+  for line in "files in /tmp: No space left on device" "files in .: No space left on device"; do
+    [ "$(grep -cxF "$line" results/file_flood/report.txt)" = 2 ] || fail "file_flood: not twice '$line'"
+  done
+fi
 [ "$(leftover_processes)" = 0 ] || { fail "processes of the sandbox's users are left"; cat "$tmp/left"; }
 [ ! -e results/.work ] || fail "the working folders are left"
 for wave in correct/half-adder.vcd correct/toggle.vcd wrong_row/half-adder.vcd; do
