@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -42,10 +43,16 @@ void Sim(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  if (netlistFileName)
+    checkOutputTarget("-n", netlistFileName);
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
+  if (netlistFileName)
+    writeNetlist(netlistFileName, argv[0]);
   deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  if (netlistFileName && earlyExitFlag)
+    endProgram(0); // -n -E: the netlist was all that was asked for
   // The run's tables come from their own mappings: the memory the collected
   // lists held goes back to the system instead of staying in the heap.
   malloc_trim(0);

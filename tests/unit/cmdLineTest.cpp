@@ -221,7 +221,9 @@ const char helpText[] = "Command line options:\n"
                         " Test Vectors\n"
                         "  -v <vectors-file>\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
-                        "  -s <file.svg>\n";
+                        "  -s <file.svg>\n"
+                        " Netlist File (JSON, after the build; with -E the program stops there)\n"
+                        "  -n <file.json>\n";
 
 void parseExpectingExit(const std::vector<std::string> &words) {
   resetSettings();
