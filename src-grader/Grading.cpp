@@ -1,8 +1,12 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // One submission, built and run. Its working folder lives in the grading
 // run's work folder and is removed when the submission is done; the build
-// folder and each run folder are writable by the submission, the copies of
-// its sources and of the suite files are not.
+// folder, the netlist folder and each run folder are writable by what runs
+// there, the copies of its sources, its netlist and the suite files are
+// not. The student's program never sees the suite: it only writes its
+// netlist, and each run of the suite runs that netlist in a sandbox of its
+// own, so that the student's code cannot print verdicts or read the
+// expected levels.
 //
 // Each build also compiles a small support unit of the grader's own, which
 // tells the grader two things the program's status cannot: that memory ran
@@ -11,6 +15,7 @@
 #include "Grading.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -168,15 +173,16 @@ std::string buildVerdict(const Outcome &outcome, const std::string &messages, in
                          : "signal " + std::to_string(outcome.status));
 }
 
-// The simulation time the support unit wrote when the time was up.
+// " at simulation time <t>", with the time the support unit wrote when the
+// time was up, or "" when there is none (a run of a netlist).
 std::string timeAtTimeout(const std::string &errors) {
   const size_t at = errors.rfind(timeMark);
   if (at == std::string::npos)
-    return "0";
+    return "";
   const size_t from = at + strlen(timeMark);
   const size_t end = errors.find_first_not_of("0123456789", from);
   const std::string digits = errors.substr(from, end - from);
-  return digits.empty() ? "0" : digits;
+  return " at simulation time " + (digits.empty() ? "0" : digits);
 }
 
 std::string signalName(int number) {
@@ -219,8 +225,7 @@ std::string runVerdict(const Outcome &outcome, const std::string &errors,
     return "exceeded the output limit";
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
   if (outcome.timedOut || alarm)
-    return "timed out after " + std::to_string(timeout) + " s at simulation time " +
-           timeAtTimeout(errorsTail);
+    return "timed out after " + std::to_string(timeout) + " s" + timeAtTimeout(errorsTail);
   if (errorsTail.find(outOfMemoryMark) != std::string::npos)
     return "ran out of memory";
   if (!outcome.exited)
@@ -250,9 +255,19 @@ bool isPlacedError(const std::string &line) {
   size_t at = line.find(':');
   if (at == 0 || at == std::string::npos || !skipDigits(line, ++at))
     return false;
-  if (line.compare(at, 1, ":") == 0 && !skipDigits(line, ++at))
-    return false;
+  if (line.compare(at, 1, ":") == 0 && at + 1 < line.size() && isdigit(line[at + 1]))
+    skipDigits(line, ++at);
   return skipText(line, at, ": error: ") || skipText(line, at, ": fatal error: ");
+}
+
+// The first line of the form isPlacedError accepts, or "".
+std::string firstPlacedError(const std::string &messages) {
+  std::istringstream lines(messages);
+  std::string line;
+  while (std::getline(lines, line))
+    if (isPlacedError(line))
+      return line;
+  return "";
 }
 
 // "<N> passed, <M> failed", perhaps followed by "; <remark>".
@@ -384,45 +399,141 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   return built;
 }
 
-RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings, Folders &folders,
-              int k, StudentResult &result) {
-  const SuiteFile &file = settings.suite[k];
-  const std::string runFolder = folders.work + "/run-" + std::to_string(k + 1);
-  RunResult runResult;
-  runResult.rows.resize(file.layout.numberOfRows());
-  std::string problem = makeSpace(folders, runFolder, 0755, slot, sandbox, settings);
-  const std::string tmp = tmpFor(folders, runFolder, slot, sandbox, settings, problem);
-  if (problem.empty() && (!copyFile(folders.build + "/circuit", runFolder + "/circuit", 0555) ||
-                          !copyFile(file.path, runFolder + "/" + file.name, 0444)))
-    problem = failure("prepare " + runFolder);
-  if (!problem.empty()) {
-    runResult.verdict = problem;
-    runResult.graderFailed = true;
-    return runResult;
-  }
-  std::vector<std::string> command{"./circuit", "-X", "-v", file.name};
-  if (settings.keepWaveforms)
-    command.insert(command.end(), {"-w", "run.vcd"});
-  if (settings.keepPictures)
-    command.insert(command.end(), {"-s", "run.svg"});
+// A fresh folder for one command, holding copies of `files` (from, then
+// the name there, read-only); "" or why it could not be made.
+std::string prepareFolder(Folders &folders, const std::string &folder,
+                          const std::vector<std::pair<std::string, std::string>> &files, int slot,
+                          const Sandbox &sandbox, const GradeSettings &settings, std::string &tmp) {
+  std::string problem = makeSpace(folders, folder, 0755, slot, sandbox, settings);
+  tmp = tmpFor(folders, folder, slot, sandbox, settings, problem);
+  for (const auto &file : files)
+    if (problem.empty() &&
+        !copyFile(file.first, folder + "/" + file.second, file.second == "circuit" ? 0555 : 0444))
+      problem = failure("prepare " + folder);
+  return problem;
+}
+
+// What one command in the sandbox left: its outcome, standard output, the
+// first lines and the tail of its standard error, and whether it reached
+// the output limit.
+struct Ran {
+  Outcome outcome;
+  std::string output, trace, errorsTail;
+  bool outputLimit = false;
+};
+
+Ran runIn(const Sandbox &sandbox, int slot, const GradeSettings &settings,
+          const std::string &folder, const std::vector<std::string> &command,
+          const std::vector<std::string> &placed, const std::string &tmp, StudentResult &result) {
   const Limits limits = {settings.timeout + 2,
                          settings.memoryBytes,
                          settings.outputBytes,
                          settings.processes,
                          64,
                          tmp};
-  const std::string out = runFolder + ".out", err = runFolder + ".err";
-  const Outcome outcome = runSandboxed(sandbox, slot, runFolder, "", command, out, err, limits);
-  result.seconds += outcome.seconds;
-  runResult.graderFailed = !outcome.started && !outcome.timedOut;
-  const bool summary = readRowVerdicts(fileText(out), runResult.rows);
-  const std::string errorsTail = lastBytes(err, 4096);
-  const bool outputLimit = reachedOutputLimit({runFolder, runFolder + ".tmp", out, err},
-                                              {runFolder + "/circuit", runFolder + "/" + file.name},
-                                              errorsTail, settings.outputBytes);
-  runResult.trace = firstLines(err, traceLines);
-  runResult.verdict =
-      runVerdict(outcome, runResult.trace, errorsTail, summary, outputLimit, settings.timeout);
+  const std::string out = folder + ".out", err = folder + ".err";
+  Ran ran;
+  ran.outcome = runSandboxed(sandbox, slot, folder, "", command, out, err, limits);
+  result.seconds += ran.outcome.seconds;
+  ran.output = fileText(out);
+  ran.errorsTail = lastBytes(err, 4096);
+  std::vector<std::string> placedPaths;
+  for (const std::string &name : placed)
+    placedPaths.push_back(folder + "/" + name);
+  ran.outputLimit = reachedOutputLimit({folder, folder + ".tmp", out, err}, placedPaths,
+                                       ran.errorsTail, settings.outputBytes);
+  ran.trace = firstLines(err, traceLines);
+  return ran;
+}
+
+// "<file>:<line>" from the message of a program whose netlist holds a
+// component kind of its own: "<file>:<line>: error: own component kind ...".
+std::string ownKindPlace(const std::string &errors) {
+  std::istringstream lines(errors);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t at = line.find(": error: own component kind");
+    const size_t colon = at == std::string::npos || at == 0 ? 0 : line.rfind(':', at - 1);
+    size_t digits = colon + 1;
+    if (colon > 0 && colon != std::string::npos && skipDigits(line, digits) && digits == at)
+      return line.substr(0, at);
+  }
+  return "";
+}
+
+const char netlistName[] = "netlist.json";
+
+// Runs the student's program only to write its netlist; false, with the
+// verdict or the place of a component kind of its own, when it did not.
+bool writeNetlist(const Sandbox &sandbox, int slot, const GradeSettings &settings, Folders &folders,
+                  StudentResult &result) {
+  const std::string folder = folders.work + "/netlist";
+  std::string tmp;
+  const std::string problem = prepareFolder(
+      folders, folder, {{folders.build + "/circuit", "circuit"}}, slot, sandbox, settings, tmp);
+  if (!problem.empty()) {
+    result.verdict = problem, result.graderFailed = true;
+    return false;
+  }
+  const Ran ran = runIn(sandbox, slot, settings, folder, {"./circuit", "-n", netlistName, "-E"},
+                        {"circuit", netlistName}, tmp, result);
+  result.netlistTrace = ran.trace;
+  result.graderFailed = !ran.outcome.started && !ran.outcome.timedOut;
+  if (ran.outcome.exited && ran.outcome.status == 1)
+    result.ownKind = ownKindPlace(ran.trace);
+  if (!result.ownKind.empty())
+    return false;
+  const std::string error = firstPlacedError(ran.trace);
+  if (ran.outcome.exited && ran.outcome.status == 1 && !error.empty()) {
+    result.verdict = "does not write its netlist: " + error;
+    return false;
+  }
+  struct stat info;
+  const bool written = lstat((folder + "/" + netlistName).c_str(), &info) == 0 &&
+                       S_ISREG(info.st_mode) && ran.outcome.exited && ran.outcome.status == 0;
+  result.verdict = runVerdict(ran.outcome, ran.trace, ran.errorsTail, written, ran.outputLimit,
+                              settings.timeout);
+  if (result.verdict.empty() && !written)
+    result.verdict = "wrote no netlist";
+  return result.verdict.empty();
+}
+
+// Runs one suite file: the netlist with the library's own runner, or, for
+// a program with components of its own that the teacher allowed, the
+// program itself.
+RunResult run(const Sandbox &sandbox, int slot, const GradeSettings &settings, Folders &folders,
+              int k, StudentResult &result) {
+  const SuiteFile &file = settings.suite[k];
+  const std::string runFolder = folders.work + "/run-" + std::to_string(k + 1);
+  RunResult runResult;
+  runResult.rows.resize(file.layout.numberOfRows());
+  const bool ownProcess = !result.ownKind.empty();
+  const std::string program = ownProcess ? "circuit" : netlistName;
+  const std::string from =
+      ownProcess ? folders.build + "/circuit" : folders.work + "/netlist/" + netlistName;
+  std::string tmp;
+  const std::string problem = prepareFolder(
+      folders, runFolder, {{from, program}, {file.path, file.name}}, slot, sandbox, settings, tmp);
+  if (!problem.empty()) {
+    runResult.verdict = problem;
+    runResult.graderFailed = true;
+    return runResult;
+  }
+  std::vector<std::string> command{"./circuit"};
+  if (!ownProcess)
+    command = {settings.checker, netlistName};
+  command.insert(command.end(), {"-X", "-v", file.name});
+  if (settings.keepWaveforms)
+    command.insert(command.end(), {"-w", "run.vcd"});
+  if (settings.keepPictures)
+    command.insert(command.end(), {"-s", "run.svg"});
+  const Ran ran =
+      runIn(sandbox, slot, settings, runFolder, command, {program, file.name}, tmp, result);
+  runResult.graderFailed = !ran.outcome.started && !ran.outcome.timedOut;
+  const bool summary = readRowVerdicts(ran.output, runResult.rows);
+  runResult.trace = ran.trace;
+  runResult.verdict = runVerdict(ran.outcome, runResult.trace, ran.errorsTail, summary,
+                                 ran.outputLimit, settings.timeout);
   const std::string kept = folders.results + "/" + file.stem;
   if (settings.keepWaveforms)
     copyFile(runFolder + "/run.vcd", kept + ".vcd", 0644);
@@ -451,6 +562,9 @@ void score(const GradeSettings &settings, StudentResult &result) {
     result.verdict = "passed " + std::to_string(result.passedRows) + " of " +
                      std::to_string(result.rows) + " vectors (score " +
                      std::to_string(result.score) + "/" + std::to_string(result.maxScore) + ")";
+  if (!result.ownKind.empty() && !result.runs.empty())
+    result.verdict +=
+        "; graded in its own process, as it uses a component kind of its own at " + result.ownKind;
 }
 
 } // namespace
@@ -489,11 +603,12 @@ void removeTree(const std::string &path) {
 }
 
 std::string firstCompilerError(const std::string &messages) {
+  const std::string placed = firstPlacedError(messages);
+  if (!placed.empty())
+    return placed;
   std::istringstream lines(messages);
   std::string line, first, linkerError;
   while (std::getline(lines, line)) {
-    if (isPlacedError(line))
-      return line;
     const bool linker = line.find("undefined reference") != std::string::npos ||
                         line.find("multiple definition") != std::string::npos;
     if (linker && linkerError.empty())
@@ -548,7 +663,11 @@ StudentResult gradeSubmission(const Sandbox &sandbox, int slot, const GradeSetti
     result.verdict = problem, result.graderFailed = true;
   result.built =
       result.verdict.empty() && build(sandbox, slot, settings, submission, folders, result);
-  for (size_t k = 0; result.built && k < settings.suite.size(); k++)
+  const bool runnable = result.built && (writeNetlist(sandbox, slot, settings, folders, result) ||
+                                         (!result.ownKind.empty() && settings.allowOwnComponents));
+  if (!result.ownKind.empty() && !settings.allowOwnComponents)
+    result.verdict = "uses a component kind of its own at " + result.ownKind;
+  for (size_t k = 0; runnable && k < settings.suite.size(); k++)
     result.runs.push_back(run(sandbox, slot, settings, folders, static_cast<int>(k), result));
   score(settings, result);
   for (auto mount = folders.mounts.rbegin(); mount != folders.mounts.rend(); ++mount)

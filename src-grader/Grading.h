@@ -1,7 +1,9 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // Grading one submission: build it against the library in a fresh working
-// folder, run it once per suite file with -X -v, and turn what happened into
-// a verdict, row results and a score.
+// folder, run it once with -n netlist.json -E to write its netlist, run the
+// netlist once per suite file with the library's own runner (-X -v), and
+// turn what happened into a verdict, row results and a score. Nothing the
+// student's program prints is read as a verdict.
 #ifndef KIRVAN_GRADE_GRADING_H
 #define KIRVAN_GRADE_GRADING_H
 
@@ -36,9 +38,11 @@ struct GradeSettings {
   long compileOutputBytes = 1024L << 20; // each file of a build: a program with its debug data
   int processes = 64;
   bool keepWaveforms = false;
-  bool keepPictures = false; // the schematic at the end of each run, as SVG
-  std::string includeFolder; // the library's headers, copied into the work folder
-  std::string library;       // the library archive, copied likewise
+  bool keepPictures = false;       // the schematic at the end of each run, as SVG
+  std::string includeFolder;       // the library's headers, copied into the work folder
+  std::string library;             // the library archive, copied likewise
+  std::string checker;             // kirvan-run, which runs a netlist, copied likewise
+  bool allowOwnComponents = false; // grade those in the student's own process
 };
 
 struct Submission {
@@ -62,8 +66,10 @@ struct RunResult {
 
 struct StudentResult {
   std::string name;
-  std::string verdict;  // the one line of every report
-  std::string buildLog; // the compiler's messages
+  std::string verdict;      // the one line of every report
+  std::string buildLog;     // the compiler's messages
+  std::string netlistTrace; // what the program wrote on standard error writing its netlist
+  std::string ownKind;      // "<file>:<line>" of a component kind of its own
   bool built = false;
   bool graderFailed = false; // the verdict is the grader's failure, not the student's
   int passedRows = 0, rows = 0;

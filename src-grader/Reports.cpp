@@ -112,9 +112,8 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
       group[t + 1].name = file.stem + ": " + layout.testNames[t];
       group[t + 1].hidden = layout.hiddenTests[t];
     }
-    const std::string failure = !result.built            ? result.verdict
-                                : k < result.runs.size() ? result.runs[k].verdict
-                                                         : "";
+    const bool ran = k < result.runs.size();
+    const std::string failure = ran ? result.runs[k].verdict : result.verdict;
     for (int row = 0; row < layout.numberOfRows(); row++) {
       const VectorRowPlace &place = layout.places[row];
       TestScore &test = group[place.test + 1];
@@ -128,7 +127,7 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
       if (test.passed && !failure.empty())
         test.output = failure + "\n";
       test.passed = false;
-      if (result.built)
+      if (ran)
         test.output += rowLine(layout, row, row_result, audience) + "\n";
     }
     for (size_t t = 0; t < group.size(); t++)
@@ -193,7 +192,10 @@ std::string reportText(const GradeSettings &settings, const StudentResult &resul
       text << line << "\n";
     return text.str();
   }
-  for (size_t k = 0; k < settings.suite.size(); k++) {
+  if (!result.netlistTrace.empty())
+    text << "\nWriting the netlist (first " << traceLines << " lines of standard error):\n"
+         << result.netlistTrace << (result.netlistTrace.back() == '\n' ? "" : "\n");
+  for (size_t k = 0; k < result.runs.size(); k++) {
     const SuiteFile &file = settings.suite[k];
     const RunResult &run = result.runs[k];
     text << "\n" << file.name << ": " << (run.verdict.empty() ? "ran" : run.verdict) << "\n";
@@ -211,7 +213,7 @@ std::string csvText(const std::vector<StudentResult> &results) {
   std::string text = "student,score,max_score,verdict\n";
   for (const StudentResult &result : results)
     text += csvField(printable(result.name)) + "," + std::to_string(result.score) + "," +
-            std::to_string(result.maxScore) + "," + csvField(result.verdict) + "\n";
+            std::to_string(result.maxScore) + "," + csvField(printable(result.verdict)) + "\n";
   return text;
 }
 

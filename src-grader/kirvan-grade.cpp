@@ -26,8 +26,9 @@
 namespace {
 
 const char usageText[] = R"(Usage: kirvan-grade [options] SUITE SUBMISSION...
-Builds each submission against the Kirvan library and runs it on every vector
-file of the suite, each build and run in a sandbox with limits.
+Builds each submission against the Kirvan library, runs it once to write its
+netlist, and runs that netlist on every vector file of the suite with
+kirvan-run, each build and run in a sandbox with limits.
 
 SUITE is a vector file or a folder of .vectors files. Each SUBMISSION is a
 .cpp file or a folder of .cpp files: one student, named after the file
@@ -47,6 +48,9 @@ Options:
                        first free block of 1024 from 2000000000)
   --no-sandbox         grade under the limits only, without bubblewrap (where
                        it cannot create its namespaces)
+  --allow-own-components  grade a circuit with a component kind of its own in
+                       its own process, as its verdict then says (else it
+                       scores 0)
   --csv FILE           write the score table as CSV
   --json FILE          write the results as JSON
   --junit FILE         write the results as JUnit XML
@@ -150,8 +154,8 @@ Options parseOptions(int argc, char **argv) {
       (word == "--vcd" ? options.settings.keepWaveforms : options.settings.keepPictures) = true;
       continue;
     }
-    if (word == "--no-sandbox") {
-      options.unsandboxed = true;
+    if (word == "--no-sandbox" || word == "--allow-own-components") {
+      (word == "--no-sandbox" ? options.unsandboxed : options.settings.allowOwnComponents) = true;
       continue;
     }
     std::string value;
@@ -337,6 +341,7 @@ void findLibrary(GradeSettings &settings, const std::string &program) {
   const bool installed = isFile(include + "/Sim.h") && isFile(library);
   settings.includeFolder = installed ? include : KIRVAN_GRADE_BUILD_INCLUDE;
   settings.library = installed ? library : KIRVAN_GRADE_BUILD_LIBRARY;
+  settings.checker = installed ? bin + "/kirvan-run" : KIRVAN_GRADE_BUILD_CHECKER;
 }
 
 [[noreturn]] void cannot(const std::string &what) {
@@ -377,10 +382,13 @@ std::string makeWorkFolder(GradeSettings &settings, std::string &program) {
       cannot("copy " + header);
   const std::string archive = library + "/" + baseName(settings.library);
   const std::string runner = library + "/kirvan-grade";
-  if (!copyFile(settings.library, archive, 0644) || !copyFile(program, runner, 0755))
+  const std::string checker = library + "/kirvan-run";
+  if (!copyFile(settings.library, archive, 0644) || !copyFile(program, runner, 0755) ||
+      !copyFile(settings.checker, checker, 0755))
     cannot("copy the library into " + library);
   settings.includeFolder = include;
   settings.library = archive;
+  settings.checker = checker;
   program = runner;
   return pattern;
 }
@@ -427,7 +435,7 @@ int main(int argc, char **argv) {
 
   const int slots = std::min(options.jobs, static_cast<int>(submissions.size()));
   Sandbox sandbox;
-  sandbox.readOnly = {settings.includeFolder, settings.library};
+  sandbox.readOnly = {settings.includeFolder, settings.library, settings.checker};
   sandbox.unsandboxed = options.unsandboxed;
   // Long enough for another slot's fork bomb to end at its timeout.
   sandbox.retrySeconds = settings.timeout + 10;

@@ -4,7 +4,8 @@
 # (a folder of two units), one wrong row, one that does not build, an endless
 # loop, a fork bomb, a memory hog, a large file, a crash, an early exit and
 # one that tries to write outside its folder and to reach a listener on
-# 127.0.0.1, one that makes files until it may not; beside them, made here, a submission that is a link, one with a
+# 127.0.0.1, one that makes files until it may not, one that prints a
+# perfect run itself and one that looks for the suite; beside them, made here, a submission that is a link, one with a
 # linked entry, one with a file linked from elsewhere, a source named like an
 # option and students named with control bytes, broken UTF-8 and a
 # spreadsheet formula. Every verdict, the CSV, the JSON (fields checked, times masked),
@@ -82,16 +83,21 @@ sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/cla
   ln "$tmp/solution.cpp" hard_link/halfadder.cpp
   cp correct/gates.* dashed/
   cp correct/halfadder.cpp dashed/-halfadder.cpp
-  for name in "$(printf 'red\033[31m')" "$(printf 'caf\351')" "=1+2"; do
+  for name in "$(printf 'red\033[31m')" "=1+2"; do
     cp wrong_row.cpp "$name.cpp"
   done
+  # A broken name of a folder: its file names are the circuit's and stay
+  # plain, as a netlist holds only UTF-8 text.
+  mkdir "$(printf 'caf\351')" latin1
+  cp wrong_row.cpp "$(printf 'caf\351')/"
+  cp wrong_row.cpp "latin1/$(printf 'caf\351').cpp"
 )
 before=$(snapshot)
 
 cd "$tmp/class" || exit 1
 "$grade" -o results -j 8 "${limits[@]}" --vcd --svg --csv results/class.csv --json results/class.json \
   --junit results/class.xml suite samples/correct samples/linked samples/linked_entry \
-  samples/hard_link samples/dashed samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+  samples/hard_link samples/dashed samples/caf* samples/latin1 samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
 status=$?
 [ "$status" = 0 ] || fail "status $status, expected 0"
 [ ! -s "$tmp/errors" ] || { fail "standard error is not empty:"; cat "$tmp/errors"; }
@@ -124,10 +130,17 @@ done
 # Run as root, a student's folder and /tmp are one tmpfs with a limit on files.
 if [ "$(id -u)" = 0 ]; then
   for line in "files in /tmp: No space left on device" "files in .: No space left on device"; do
-    [ "$(grep -cxF "$line" results/file_flood/report.txt)" = 2 ] || fail "file_flood: not twice '$line'"
+    grep -qxF "$line" results/file_flood/report.txt || fail "file_flood: no line '$line'"
   done
 fi
 [ "$(leftover_processes)" = 0 ] || { fail "processes of the sandbox's users are left"; cat "$tmp/left"; }
+# The student's program never sees the suite; its forged lines reach no
+# report.
+for folder in . ..; do
+  grep -qxF "suite files in $folder: 0" results/suite_reader/report.txt ||
+    fail "suite_reader: no line 'suite files in $folder: 0'"
+done
+! grep -rqs "vector 1: passed" results/forger/ || fail "forger: its own lines reached a report"
 [ ! -e results/.work ] || fail "the working folders are left"
 for wave in correct/half-adder.vcd correct/toggle.vcd wrong_row/half-adder.vcd; do
   grep -qx '\$enddefinitions \$end' "results/$wave" || fail "no waveform $wave"
@@ -142,6 +155,16 @@ fi
 [ ! -e results/no_build/half-adder.svg ] || fail "a picture for what did not build"
 [ "$(stat -c %u results/correct/half-adder.vcd)" = "$(id -u)" ] ||
   fail "the waveform still belongs to the sandbox's user"
+
+# A component kind of the circuit's own scores 0 (above) unless allowed:
+# then the program is graded in its own process, and every report says so.
+own="endless_loop: timed out after 3 s at simulation time 50; graded in its own process, as it \
+uses a component kind of its own at endless_loop.cpp:24"
+got=$("$grade" -o "$tmp/own" "${limits[@]}" --allow-own-components suite samples/endless_loop.cpp 2>&1)
+[ "$got" = "$own" ] || fail "--allow-own-components: '$got'"
+for report in report.txt results.json; do
+  grep -qF "${own#endless_loop: }" "$tmp/own/endless_loop/$report" || fail "--allow-own-components: $report"
+done
 
 # Without namespaces: the grader refuses to go on without its sandbox,
 # unless told to, and then the limits still hold.

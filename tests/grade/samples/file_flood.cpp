@@ -1,7 +1,7 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A correct half adder that first creates empty files in /tmp and in its
-// folder until it may not (or 100000 have been made), and says what
-// stopped it.
+// folder until it may not (or 100000 have been made), says what stopped it,
+// and removes them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +15,19 @@
 #include "ssiPh1.h"
 
 void flood(const std::string &folder) {
-  for (int k = 0; k < 100000; k++) {
-    const int fd = open((folder + "/f" + std::to_string(k)).c_str(), O_CREAT | O_WRONLY, 0600);
+  int made = 0;
+  const char *stopped = "no limit reached";
+  for (; made < 100000; made++) {
+    const int fd = open((folder + "/f" + std::to_string(made)).c_str(), O_CREAT | O_WRONLY, 0600);
     if (fd < 0) {
-      fprintf(stderr, "files in %s: %s\n", folder.c_str(), strerror(errno));
-      return;
+      stopped = strerror(errno);
+      break;
     }
     close(fd);
   }
-  fprintf(stderr, "files in %s: no limit reached\n", folder.c_str());
+  fprintf(stderr, "files in %s: %s\n", folder.c_str(), stopped);
+  while (made > 0)
+    unlink((folder + "/f" + std::to_string(--made)).c_str());
 }
 
 void simnet() {
