@@ -226,7 +226,7 @@ std::string runVerdict(const Outcome &outcome, const std::string &errors,
   const bool alarm = !outcome.exited && (outcome.status == SIGALRM || outcome.status == SIGXCPU);
   if (outcome.timedOut || alarm)
     return "timed out after " + std::to_string(timeout) + " s" + timeAtTimeout(errorsTail);
-  if (errorsTail.find(outOfMemoryMark) != std::string::npos)
+  if (outcome.outOfMemory || errorsTail.find(outOfMemoryMark) != std::string::npos)
     return "ran out of memory";
   if (!outcome.exited)
     return signalName(outcome.status);

@@ -7,6 +7,7 @@
 // counts only that slot's processes and a leftover process can be found and
 // killed by its user.
 #include "Sandbox.h"
+#include "Groups.h"
 
 #include <cerrno>
 #include <chrono>
@@ -135,8 +136,11 @@ void limit(int resource, rlim_t value) {
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void becomeCommand(const Sandbox &sandbox, int slot, const char *currentFolder,
-                                int input, int output, int errors, int status, const Limits &limits,
-                                long processLimit, char *const *argv, char *const *environment) {
+                                int input, int output, int errors, int status, int group,
+                                const Limits &limits, long processLimit, char *const *argv,
+                                char *const *environment) {
+  if (group >= 0 && write(group, "0", 1) != 1) // joins its control group
+    _exit(126);
   setsid(); // no controlling terminal; the process group is the session
   dup2(input, 0);
   dup2(output, 1);
@@ -303,6 +307,8 @@ bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
               << " on are taken by other kirvan-grade runs\n";
     return false;
   }
+  if (sandbox.switchUser)
+    sandbox.groups = prepareGroups(ownGroupFolder());
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   std::thread(reapForever).detach();
   if (!sandbox.switchUser)
@@ -379,15 +385,17 @@ Outcome runOnce(const Sandbox &sandbox, int slot, const std::string &folder,
   const int openError = errno;
   const auto start = std::chrono::steady_clock::now();
   const char *currentFolder = sandbox.useBubblewrap ? nullptr : current.c_str();
+  CommandGroup group = makeGroup(limits.memoryBytes, limits.processes + perCommand);
   const pid_t pid = !opened ? -1 : startChild([&] {
-    becomeCommand(sandbox, slot, currentFolder, input, output, errors, status[1], limits,
-                  processLimit, commandPointers.data(), environmentPointers.data());
+    becomeCommand(sandbox, slot, currentFolder, input, output, errors, status[1], group.procs,
+                  limits, processLimit, commandPointers.data(), environmentPointers.data());
   });
   const int forkError = errno;
   for (int descriptor : {input, output, errors, status[1]})
     if (descriptor >= 0)
       close(descriptor);
   if (pid < 0) {
+    endGroup(group);
     if (status[0] >= 0)
       close(status[0]);
     outcome.problem = opened ? std::string("fork: ") + strerror(forkError)
@@ -401,6 +409,7 @@ Outcome runOnce(const Sandbox &sandbox, int slot, const std::string &folder,
     waitForChild(pid, 0, waited);
   }
   killLeftovers(sandbox, slot, pid);
+  outcome.outOfMemory = endGroup(group);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char text[32] = "";
   const ssize_t n = read(status[0], text, sizeof text - 1);

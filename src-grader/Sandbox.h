@@ -25,12 +25,13 @@ struct Limits {
 };
 
 struct Outcome {
-  bool timedOut = false; // killed at the wall timeout
-  bool started = false;  // the runner started the command and reported its status
-  bool exited = false;   // else killed by a signal
-  int status = 0;        // exit status, or the signal's number
-  double seconds = 0;    // wall time
-  std::string problem;   // why the grader could not start it, when it says
+  bool timedOut = false;    // killed at the wall timeout
+  bool started = false;     // the runner started the command and reported its status
+  bool exited = false;      // else killed by a signal
+  int status = 0;           // exit status, or the signal's number
+  double seconds = 0;       // wall time
+  std::string problem;      // why the grader could not start it, when it says
+  bool outOfMemory = false; // the kernel ended a process for its group's memory limit
 };
 
 struct Sandbox {
@@ -39,6 +40,7 @@ struct Sandbox {
   std::string runner;                // this program, which runs the command and reports
   std::vector<std::string> readOnly; // host paths the sandbox also shows, at the same place
   bool switchUser = false;           // running as root: each slot has a user of its own
+  bool groups = false;               // each command runs in a control group of its own
   long processesBefore = 0;          // without switchUser, the processes the user already has
   int slots = 1;                     // commands that run at once
   int retrySeconds = 10; // how long a command the system refuses a process is tried again

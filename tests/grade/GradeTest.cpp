@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "Grading.h"
+#include "Groups.h"
 #include "Reports.h"
 
 namespace {
+
+std::string textOf(const std::string &path) {
+  std::ifstream file(path);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 TEST(XmlEscaped, WritesSpecialCharactersAsEntitiesAndBadBytesAsCodes) {
   const std::pair<std::string, std::string> cases[] = {
@@ -89,8 +96,7 @@ TEST(LinkRefusal, RefusesSymbolicAndHardLinks) {
     EXPECT_EQ(linkRefusal(base + "/" + c.first), c.second) << c.first;
   EXPECT_FALSE(copyFile(base + "/soft.cpp", base + "/copy.cpp", 0444));
   EXPECT_TRUE(copyFile(base + "/own.cpp", base + "/copy.cpp", 0444));
-  std::ifstream copy(base + "/copy.cpp");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "own");
+  EXPECT_EQ(textOf(base + "/copy.cpp"), "own");
   removeTree(base);
 }
 
@@ -210,6 +216,40 @@ TEST(Reports, CsvAndJsonKeepTheirFieldOrderAndNumbers) {
       "\"output\":\"\"}]}");
   EXPECT_EQ(jsonText(nlohmann::ordered_json{{"bad", "\xff"}}),
             "{\n  \"bad\": \"\xef\xbf\xbd\"\n}\n");
+}
+
+// Control groups, in a plain folder standing in for the cgroup file system:
+// none without the controllers; with them, each command's group gets its
+// limits, and an end for memory is told from another.
+TEST(Groups, GiveEachCommandItsLimitsAndTellAnEndForMemory) {
+  char folder[] = "/tmp/kirvan-grade-groups-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string own = folder;
+  ASSERT_TRUE(std::ofstream(own + "/cgroup.controllers") << "cpu io\n");
+  EXPECT_FALSE(prepareGroups(own));
+  EXPECT_EQ(makeGroup(1 << 20, 8).path, "");
+  ASSERT_TRUE(std::ofstream(own + "/cgroup.controllers") << "cpu memory pids\n");
+  const std::string base = own + "/kirvan-grade-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(base.c_str(), 0755), 0);
+  ASSERT_TRUE(std::ofstream(base + "/cgroup.controllers") << "memory pids\n");
+  ASSERT_TRUE(prepareGroups(own));
+  EXPECT_EQ(textOf(own + "/cgroup.subtree_control"), "+memory +pids");
+  EXPECT_EQ(textOf(base + "/cgroup.subtree_control"), "+memory +pids");
+  const std::pair<const char *, bool> ends[] = {{"oom 1\noom_kill 1\n", true},
+                                                {"oom 0\noom_kill 0\n", false}};
+  for (const auto &end : ends) {
+    CommandGroup group = makeGroup(268435456, 19);
+    ASSERT_NE(group.path, "");
+    EXPECT_GE(group.procs, 0);
+    EXPECT_EQ(textOf(group.path + "/memory.max"), "268435456");
+    EXPECT_EQ(textOf(group.path + "/pids.max"), "19");
+    const std::string path = group.path;
+    ASSERT_TRUE(std::ofstream(path + "/memory.events") << end.first);
+    EXPECT_EQ(endGroup(group), end.second) << end.first;
+    EXPECT_EQ(textOf(path + "/cgroup.kill"), "1");
+    EXPECT_EQ(group.path, "");
+  }
+  removeTree(own);
 }
 
 // The students' reports give a hidden test's score and which rows failed,
