@@ -260,13 +260,21 @@ bool isPlacedError(const std::string &line) {
   return skipText(line, at, ": error: ") || skipText(line, at, ": fatal error: ");
 }
 
-// The first line of the form isPlacedError accepts, or "".
+// A line of the student's (a compiler's or the program's message) as it
+// goes into a verdict, which every report repeats: at most this long.
+const size_t verdictLineBytes = 400;
+
+std::string capped(const std::string &line) {
+  return line.size() <= verdictLineBytes ? line : line.substr(0, verdictLineBytes) + "...";
+}
+
+// The first line of the form isPlacedError accepts, capped, or "".
 std::string firstPlacedError(const std::string &messages) {
   std::istringstream lines(messages);
   std::string line;
   while (std::getline(lines, line))
     if (isPlacedError(line))
-      return line;
+      return capped(line);
   return "";
 }
 
@@ -456,7 +464,7 @@ std::string ownKindPlace(const std::string &errors) {
     const size_t colon = at == std::string::npos || at == 0 ? 0 : line.rfind(':', at - 1);
     size_t digits = colon + 1;
     if (colon > 0 && colon != std::string::npos && skipDigits(line, digits) && digits == at)
-      return line.substr(0, at);
+      return capped(line.substr(0, at));
   }
   return "";
 }
@@ -616,7 +624,7 @@ std::string firstCompilerError(const std::string &messages) {
     if (first.empty() && line.find_first_not_of(" \t\r") != std::string::npos)
       first = line;
   }
-  return linkerError.empty() ? first : linkerError;
+  return capped(linkerError.empty() ? first : linkerError);
 }
 
 bool readRowVerdicts(const std::string &output, std::vector<RowResult> &rows) {

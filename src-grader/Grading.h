@@ -94,7 +94,8 @@ std::string linkRefusal(const std::string &path);
 // Removes a tree, without following its links.
 void removeTree(const std::string &path);
 
-// The first compiler error, with its place, from the compiler's messages.
+// The first compiler error, with its place, from the compiler's messages;
+// at most 400 bytes of it, and "..." after them.
 std::string firstCompilerError(const std::string &messages);
 
 // Reads "vector <n>: passed" and "vector <n>: failed: <why>" lines into rows;

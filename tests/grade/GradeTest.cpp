@@ -110,6 +110,8 @@ TEST(FirstCompilerError, TakesTheFirstErrorWithItsPlace) {
       {"a.cpp:1:10: fatal error: Nope.h: No such file or directory\ncompilation terminated.\n",
        "a.cpp:1:10: fatal error: Nope.h: No such file or directory"},
       {"In file included from a.cpp:2:\nb.h:4: error: no column\n", "b.h:4: error: no column"},
+      {"a.cpp:1:1: error: " + std::string(500, 'x'),
+       "a.cpp:1:1: error: " + std::string(382, 'x') + "..."},
       {"/usr/bin/ld: /tmp/ccX.o: in function `main':\n"
        "main.cpp:(.text+0x5): undefined reference to `simnet()'\n"
        "collect2: error: ld returned 1 exit status\n",
