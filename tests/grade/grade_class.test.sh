@@ -81,6 +81,8 @@ sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/cla
   cp correct/gates.* hard_link/
   cp correct/halfadder.cpp "$tmp/solution.cpp"
   ln "$tmp/solution.cpp" hard_link/halfadder.cpp
+  cp correct/* file_flood/
+  cp wrong_row.cpp suite_reader/
   cp correct/gates.* dashed/
   cp correct/halfadder.cpp dashed/-halfadder.cpp
   for name in "$(printf 'red\033[31m')" "=1+2"; do
@@ -97,7 +99,8 @@ before=$(snapshot)
 cd "$tmp/class" || exit 1
 "$grade" -o results -j 8 "${limits[@]}" --vcd --svg --csv results/class.csv --json results/class.json \
   --junit results/class.xml suite samples/correct samples/linked samples/linked_entry \
-  samples/hard_link samples/dashed samples/caf* samples/latin1 samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+  samples/hard_link samples/dashed samples/caf* samples/latin1 samples/file_flood \
+  samples/suite_reader samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
 status=$?
 [ "$status" = 0 ] || fail "status $status, expected 0"
 [ ! -s "$tmp/errors" ] || { fail "standard error is not empty:"; cat "$tmp/errors"; }
