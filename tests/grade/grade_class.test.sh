@@ -127,7 +127,8 @@ after=$(snapshot)
 [ "$(cat "$tmp/net/connections")" = 0 ] || fail "the listener on 127.0.0.1 was reached"
 for line in "write $tmp/class/outside.txt: No such file or directory" \
   "write $tmp/class/escaped: No such file or directory" \
-  "connect 127.0.0.1: Connection refused"; do
+  "connect 127.0.0.1: Connection refused" "trace the runner: Operation not permitted" \
+  "open the runner's status: Permission denied"; do
   grep -qxF "$line" results/escape/report.txt || fail "escape: no line '$line'"
 done
 # Run as root, a student's folder and /tmp are one tmpfs with a limit on files.
