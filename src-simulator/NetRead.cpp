@@ -8,18 +8,19 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Ph1.h"
-#include "Sim.h"
 #include "Signal.h"
-#include "ssiPh1.h"
+#include "Sim.h"
 #include "addStCmp.h"
+#include "ssiPh1.h"
 
 namespace kirvan {
 
@@ -37,8 +38,9 @@ struct Fault {
   std::string what;
 };
 
+// The top level's pointer is empty; it is shown as "/".
 [[noreturn]] void fault(const std::string &place, const std::string &what) {
-  throw Fault{place, what};
+  throw Fault{place.empty() ? "/" : place, what};
 }
 
 // A value and its JSON pointer.
@@ -50,7 +52,7 @@ struct At {
     const std::string where = place + "/" + name;
     const auto found = value.find(name);
     if (found == value.end())
-      fault(place.empty() ? "/" : place, text({"the field \"", name, "\" is missing"}));
+      fault(place, text({"the field \"", name, "\" is missing"}));
     return {*found, where};
   }
   At element(size_t i) const { return {value[i], text({place, "/", static_cast<long long>(i)})}; }
@@ -80,12 +82,14 @@ const Json &arrayOf(const At &at) {
 long long integerOf(const At &at, long long least, long long most) {
   if (!at.value.is_number_integer())
     wrongType(at, "an integer");
-  const bool isSigned = at.value.is_number_integer() && !at.value.is_number_unsigned();
-  const long long n = isSigned ? at.value.get<long long>() : 0;
-  if ((!isSigned && at.value.get<unsigned long long>() > static_cast<unsigned long long>(most)) ||
-      (isSigned && (n < least || n > most)))
+  // JSON's integers past the long long range read as unsigned.
+  const bool fits =
+      !at.value.is_number_unsigned() ||
+      at.value.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX);
+  const long long n = fits ? at.value.get<long long>() : 0;
+  if (!fits || n < least || n > most)
     fault(at.place, text({at.value.dump(), " is out of range (", least, " to ", most, ")"}));
-  return isSigned ? n : at.value.get<long long>();
+  return n;
 }
 
 int intOf(const At &at, long long least = INT_MIN, long long most = INT_MAX) {
@@ -98,11 +102,18 @@ bool boolOf(const At &at) {
   return at.value.get<bool>();
 }
 
-// Texts become C strings: an embedded NUL would cut them short.
+// A text is a string, or the array of its bytes when it is not UTF-8. Texts
+// become C strings: a NUL would cut them short.
 std::string textOf(const At &at) {
+  std::string s;
+  if (at.value.is_array()) {
+    for (size_t i = 0; i < at.value.size(); i++)
+      s += static_cast<char>(intOf(at.element(i), 1, 255));
+    return s;
+  }
   if (!at.value.is_string())
     wrongType(at, "a string");
-  const std::string &s = at.value.get_ref<const std::string &>();
+  s = at.value.get<std::string>();
   if (s.find('\0') != std::string::npos)
     fault(at.place, "the text holds a NUL character");
   return s;
@@ -136,7 +147,7 @@ bool declarable(const NetlistSignal &s) {
   return true;
 }
 
-NetlistSignal signalOf(const At &at, int serial) {
+NetlistSignal declarationOf(const At &at, int serial) {
   requireObject(at);
   NetlistSignal s;
   s.serial = intOf(at.field("serial"));
@@ -161,16 +172,18 @@ NetlistSignal signalOf(const At &at, int serial) {
   return s;
 }
 
+int signalOf(const At &at, int signals) {
+  const long long s = integerOf(at, LLONG_MIN, LLONG_MAX);
+  if (s < 0 || s >= signals)
+    fault(at.place, text({"signal ", s, " does not exist (the netlist has ", signals, ")"}));
+  return static_cast<int>(s);
+}
+
 std::vector<int> pinsOf(const At &at, int signals) {
   std::vector<int> pins;
   const Json &list = arrayOf(at);
-  for (size_t i = 0; i < list.size(); i++) {
-    const At pin = at.element(i);
-    const long long s = integerOf(pin, LLONG_MIN, LLONG_MAX);
-    if (s < 0 || s >= signals)
-      fault(pin.place, text({"signal ", s, " does not exist (the netlist has ", signals, ")"}));
-    pins.push_back(static_cast<int>(s));
-  }
+  for (size_t i = 0; i < list.size(); i++)
+    pins.push_back(signalOf(at.element(i), signals));
   return pins;
 }
 
@@ -189,9 +202,7 @@ std::vector<NetlistKey> keysOf(const At &at, int signals) {
     const At key = at.element(i);
     requireObject(key);
     const char character = static_cast<char>(intOf(key.field("character"), 0, 255));
-    keys.push_back(
-        {character,
-         pinsOf({Json::array({key.field("signal").value}), key.place + "/signal"}, signals)[0]});
+    keys.push_back({character, signalOf(key.field("signal"), signals)});
   }
   return keys;
 }
@@ -208,7 +219,7 @@ void checkShape(const At &at, const NetlistComponent &c, int signals) {
       static_cast<int>(c.outputs.size()), static_cast<int>(c.integerParameters.size()),
       c.integerParameters.data()};
   if (!shapeFits(*c.kind, shape))
-    fault(at.place, text({"a ", c.kind->name, " never has ", shape.dataInputs, " data inputs, ",
+    fault(at.place, text({"kind ", c.kind->name, " never has ", shape.dataInputs, " data inputs, ",
                           shape.controlInputs, " control inputs, ", shape.outputs, " outputs and ",
                           shape.numberOfIntegerParameters, " integer parameters"}));
   const int p = c.kind->signalParameter;
@@ -231,7 +242,10 @@ NetlistComponent componentOf(const At &at, int signals) {
   c.level = levelOf(at.field("level"), c.position);
   c.label = textOf(at.field("label"));
   c.visible = boolOf(at.field("visible"));
-  c.keys = keysOf(at.field("keys"), signals);
+  const At keys = at.field("keys");
+  c.keys = keysOf(keys, signals);
+  if (!c.keys.empty() && !c.kind->xEventTriggered)
+    fault(keys.place, text({"kind ", c.kind->name, " takes no key"}));
   c.dataInputs = pinsOf(at.field("dataInputs"), signals);
   c.controlInputs = pinsOf(at.field("controlInputs"), signals);
   c.outputs = pinsOf(at.field("outputs"), signals);
@@ -293,6 +307,9 @@ void parseChecked(const std::string &text, Netlist &netlist) {
     root = Json::parse(text);
   } catch (const Json::parse_error &error) {
     throw syntaxFault(error);
+  } catch (const Json::exception &error) { // a number too large for a double
+    const std::string message = error.what();
+    fault("/", "not JSON: " + message.substr(message.find("] ") + 2));
   }
   const At top{root, ""};
   requireObject(top);
@@ -305,7 +322,7 @@ void parseChecked(const std::string &text, Netlist &netlist) {
   const At signals = top.field("signals");
   int next = 2; // after Zero and One
   for (size_t i = 0; i < arrayOf(signals).size(); i++) {
-    netlist.signals.push_back(signalOf(signals.element(i), next));
+    netlist.signals.push_back(declarationOf(signals.element(i), next));
     next += netlist.signals.back().width;
   }
   const At components = top.field("components");
@@ -326,15 +343,39 @@ bool parseNetlist(const std::string &text, Netlist &netlist, std::string &faultT
   }
 }
 
+namespace {
+
+// The whole file; false, with errno set, when it cannot be read.
+bool readFile(const char *fileName, std::string &contents) {
+  const int fd = open(fileName, O_RDONLY | O_CLOEXEC);
+  struct stat status;
+  if (fd < 0)
+    return false;
+  bool good = fstat(fd, &status) == 0;
+  if (good && S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    good = false;
+  }
+  char chunk[1 << 16];
+  for (ssize_t n; good && (n = read(fd, chunk, sizeof chunk)) != 0;) {
+    if (n < 0 && errno != EINTR)
+      good = false;
+    else if (n > 0)
+      contents.append(chunk, n);
+  }
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return good;
+}
+
+} // namespace
+
 void readNetlist(const char *fileName, Netlist &netlist) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::ostringstream contents;
-  if (file)
-    contents << file.rdbuf();
-  std::string faultText;
-  if (!file || file.bad())
-    faultText = strerror(errno ? errno : EIO);
-  else if (parseNetlist(contents.str(), netlist, faultText))
+  std::string contents, faultText;
+  if (!readFile(fileName, contents))
+    faultText = strerror(errno);
+  else if (parseNetlist(contents, netlist, faultText))
     return;
   std::cerr << fileName << ": " << faultText << "\n";
   exit(1);

@@ -23,10 +23,25 @@ using Json = nlohmann::ordered_json;
 const char levelLetters[] = "0UXZ1"; // by SignalValue
 const char anonymousName[] = "Annon";
 
+// A text as a JSON string when it is UTF-8; otherwise (a key character past
+// ASCII in a switch's label) as the array of its bytes.
+Json textJson(const char *text) {
+  Json string = text;
+  try {
+    string.dump();
+    return string;
+  } catch (const Json::type_error &) {
+    Json bytes = Json::array();
+    for (const char *c = text; *c; c++)
+      bytes.push_back(static_cast<unsigned char>(*c));
+    return bytes;
+  }
+}
+
 Json placeJson(const SourcePlace &place) {
   if (!place.file)
     return nullptr;
-  return Json{{"file", place.file}, {"line", place.line}};
+  return Json{{"file", textJson(place.file)}, {"line", place.line}};
 }
 
 bool samePlace(const SourcePlace &a, const SourcePlace &b) {
@@ -41,16 +56,6 @@ std::string bitName(const std::string &base, int i) {
 [[noreturn]] void cannotWrite(const SourcePlace &place, const char *what, const std::string &where,
                               const std::string &why) {
   fatalError("", {place, what, where, why});
-}
-
-// One line of the file; a text that is not UTF-8 cannot be JSON.
-std::string line(const Json &entry, const SourcePlace &place, const std::string &where) {
-  try {
-    return entry.dump();
-  } catch (const Json::type_error &) {
-    cannotWrite(place, "netlist (-n)", where,
-                "a name, label or position is not UTF-8 text; a netlist holds only UTF-8");
-  }
 }
 
 // The declaration that signal node `first` begins: its bits are the nodes
@@ -76,12 +81,12 @@ std::string declarationLine(SignalNode *&node) {
     levels += levelLetters[node->value];
   }
   Json entry{{"serial", first->signalSerialNumber},
-             {"name", anonymous ? Json(nullptr) : Json(base)},
+             {"name", anonymous ? Json(nullptr) : textJson(base.c_str())},
              {"width", width},
              {"constant", first->constSignal != 0},
              {"levels", levels},
              {"place", placeJson(place)}};
-  return line(entry, place, text({"signal ", first->signalSerialNumber}));
+  return entry.dump();
 }
 
 Json pinsJson(int count, const int *pins) {
@@ -98,13 +103,14 @@ Json bytesJson(int count, const unsigned char *bytes) {
   return list;
 }
 
-// The keys bound to component c, in the order they were bound.
-Json keysJson(int c) {
+// The keys bound to component c, in the order they were bound. A key is
+// bound to the component registered next, so the switch list runs in
+// component order: `next` is the first key not yet taken.
+Json keysJson(int c, SwitchNode *&next) {
   Json keys = Json::array();
-  for (SwitchNode *s = phaseOne->switchList.start; s; s = s->ptr)
-    if (s->componentNumber == c)
-      keys.push_back(Json{{"character", static_cast<unsigned char>(s->keyChar)},
-                          {"signal", s->signalSerialNumber}});
+  for (; next && next->componentNumber == c; next = next->ptr)
+    keys.push_back(Json{{"character", static_cast<unsigned char>(next->keyChar)},
+                        {"signal", next->signalSerialNumber}});
   return keys;
 }
 
@@ -129,18 +135,18 @@ const ComponentKind &kindOf(const ComponentNode &node, const SourcePlace &place)
   return *kind;
 }
 
-std::string componentLine(const ComponentNode &node) {
+std::string componentLine(const ComponentNode &node, SwitchNode *&nextKey) {
   const SourcePlace place = componentPlace(node.componentIndex);
   const ComponentKind &kind = kindOf(node, place);
   Json entry{
       {"kind", kind.name},
       {"place", placeJson(place)},
-      {"position", node.graphicPosition},
+      {"position", textJson(node.graphicPosition)},
       {"positionPlace", placeJson(node.positionPlace)},
       {"level", node.graphicLevel},
-      {"label", node.decal},
+      {"label", textJson(node.decal)},
       {"visible", node.iconArray != nullptr},
-      {"keys", keysJson(node.componentIndex)},
+      {"keys", keysJson(node.componentIndex, nextKey)},
       {"dataInputs", pinsJson(node.numberOfDataInputs, node.dataInputs)},
       {"controlInputs", pinsJson(node.numberOfControlInputs, node.controlInputs)},
       {"outputs", pinsJson(node.numberOfOutputs, node.outputs)},
@@ -151,14 +157,16 @@ std::string componentLine(const ComponentNode &node) {
         node.numberOfInternal8BitVariables}},
       {"outputOverloadable", node.outputOverloadable},
       {"selfActivating", node.selfActivating}};
-  return line(entry, place, node.graphicPosition);
+  return entry.dump();
 }
 
-// A key bound to no component could not be registered again.
+// A key bound to no component could not be registered again, nor one bound
+// out of component order.
 void checkKeys() {
   const int components = phaseOne->componentList.numberOfComponents;
-  for (SwitchNode *s = phaseOne->switchList.start; s; s = s->ptr)
-    if (s->componentNumber < 0 || s->componentNumber >= components)
+  int last = 0;
+  for (SwitchNode *s = phaseOne->switchList.start; s; last = s->componentNumber, s = s->ptr)
+    if (s->componentNumber < last || s->componentNumber >= components)
       cannotWrite(signalPlace(s->signalSerialNumber), "netlist (-n)",
                   text({"key ", static_cast<int>(static_cast<unsigned char>(s->keyChar))}),
                   "a key is bound to no component");
@@ -183,10 +191,11 @@ std::string netlistText(const char *program) {
     node = node->ptr;
   while (node)
     signals.push_back(declarationLine(node));
+  SwitchNode *nextKey = phaseOne->switchList.start;
   for (ComponentNode *c = phaseOne->componentList.start; c; c = c->ptr)
-    components.push_back(componentLine(*c));
+    components.push_back(componentLine(*c, nextKey));
   std::string out = "{\n  \"kirvan-netlist\": 1,\n  \"program\": ";
-  out += line(Json(baseNameOf(program)), SourcePlace(nullptr, 0), "program name");
+  out += textJson(baseNameOf(program).c_str()).dump();
   out += ",\n  \"signals\": ";
   appendList(out, signals);
   out += ",\n  \"components\": ";
