@@ -88,8 +88,7 @@ sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/cla
   for name in "$(printf 'red\033[31m')" "=1+2"; do
     cp wrong_row.cpp "$name.cpp"
   done
-  # A broken name of a folder: its file names are the circuit's and stay
-  # plain, as a netlist holds only UTF-8 text.
+  # Broken UTF-8 in the name of a student's folder and of a source.
   mkdir "$(printf 'caf\351')" latin1
   cp wrong_row.cpp "$(printf 'caf\351')/"
   cp wrong_row.cpp "latin1/$(printf 'caf\351').cpp"
