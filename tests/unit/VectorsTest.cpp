@@ -138,13 +138,17 @@ TEST_F(VectorFile, PointsAndTestLinesGroupAndWeighTheRowsAfterThem) {
   VectorTable table;
   std::vector<std::string> errors;
   ASSERT_TRUE(parseVectors("a y\n0 0\npoints 3\ntest carry out # named\n1 0\n"
-                           "points 0\n1 1\ntest  sum\n0 0\n",
+                           "points 0\n1 1\ntest  sum\n0 0\ntest secret one  hidden # kept\n1 1\n"
+                           "test hidden\n0 0\n",
                            "t.vec", table, errors))
       << errors[0];
-  EXPECT_EQ(table.testNames, (std::vector<std::string>{"carry out", "sum"}));
-  const VectorRowPlace places[] = {{noTest, 1, 2}, {0, 3, 5}, {0, 0, 7}, {1, 0, 9}};
-  ASSERT_EQ(table.places.size(), 4u);
-  for (int row = 0; row < 4; row++) {
+  EXPECT_EQ(table.testNames,
+            (std::vector<std::string>{"carry out", "sum", "secret one", "hidden"}));
+  EXPECT_EQ(table.hiddenTests, (std::vector<bool>{false, false, true, false}));
+  const VectorRowPlace places[] = {{noTest, 1, 2}, {0, 3, 5},  {0, 0, 7},
+                                   {1, 0, 9},      {2, 0, 11}, {3, 0, 13}};
+  ASSERT_EQ(table.places.size(), 6u);
+  for (int row = 0; row < 6; row++) {
     EXPECT_EQ(table.places[row].test, places[row].test) << row;
     EXPECT_EQ(table.places[row].points, places[row].points) << row;
     EXPECT_EQ(table.places[row].line, places[row].line) << row;
