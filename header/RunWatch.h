@@ -53,6 +53,10 @@ extern unsigned long numberOfWaits;
 // control bytes as \xNN.
 std::string printable(const std::string &text);
 
+// The same with the bytes above 0x7f escaped too: for text that need not be
+// UTF-8 (a file's lines), whose stray bytes would garble the terminal.
+std::string printableAscii(const std::string &text);
+
 } // namespace kirvan
 
 #endif

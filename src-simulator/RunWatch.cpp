@@ -207,10 +207,12 @@ void displayLost(const char *displayName) {
   exit(1);
 }
 
-std::string printable(const std::string &text) {
+namespace {
+
+std::string escaped(const std::string &text, bool highBytes) {
   std::string shown;
   for (unsigned char ch : text) {
-    if (ch < ' ' || ch == 0x7f) {
+    if (ch < ' ' || ch == 0x7f || (highBytes && ch > 0x7f)) {
       char escape[5];
       snprintf(escape, sizeof escape, "\\x%02x", ch);
       shown += escape;
@@ -219,6 +221,16 @@ std::string printable(const std::string &text) {
     }
   }
   return shown;
+}
+
+} // namespace
+
+std::string printable(const std::string &text) {
+  return escaped(text, false);
+}
+
+std::string printableAscii(const std::string &text) {
+  return escaped(text, true);
 }
 
 } // namespace kirvan

@@ -273,7 +273,25 @@ struct AxisLabels {
 };
 
 struct GridLabels {
+  std::string name;   // the address of the cell holding the grid, empty at the top
   AxisLabels axes[2]; // rows, columns
+};
+
+// Every grid, found by its parent grid and the field that leads to it, so that
+// entering a position costs its length however deep it is nested.
+struct Grids {
+  std::vector<GridLabels> labels{GridLabels()}; // 0 is the top level
+  std::map<std::pair<int, std::string>, int> children;
+
+  int child(int parent, const char *field, int length) {
+    const auto [it, added] =
+        children.try_emplace({parent, std::string(field, length)}, static_cast<int>(labels.size()));
+    if (added) {
+      const std::string &outer = labels[parent].name;
+      labels.push_back({outer + (outer.empty() ? "" : ".") + it->first.second, {}});
+    }
+    return it->second;
+  }
 };
 
 // 0 for a digit, 1 for a letter, -1 for any other label.
@@ -294,19 +312,23 @@ void noteLabels(AxisLabels &axis, char start, char end, int c) {
 }
 
 // Enters every field of position s of component c into the grid it lies in.
-void noteFields(std::map<std::string, GridLabels> &grids, const char *s, int c) {
-  std::string grid;
+void noteFields(Grids &grids, const char *s, int c) {
+  int grid = 0;
   for (const char *field = s;; field += fieldLength(field) + 1) {
     const int length = fieldLength(field);
     char r[2], col[2];
     breakCell(std::string(field, length).c_str(), r, col);
-    GridLabels &labels = grids[grid];
+    GridLabels &labels = grids.labels[grid];
     noteLabels(labels.axes[0], r[0], r[1], c);
     noteLabels(labels.axes[1], col[0], col[1], c);
     if (field[length] == '\0')
       return;
-    grid += (grid.empty() ? "" : ".") + std::string(field, length);
+    grid = grids.child(grid, field, length);
   }
+}
+
+bool isMixed(const AxisLabels &axis) {
+  return !axis.byKind[0].empty() && !axis.byKind[1].empty();
 }
 
 // Unused labels between the first and the last that make a grid wide.
@@ -314,7 +336,7 @@ const int manyEmptyCells = 10;
 
 void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels &axis,
                 char *const *positions, char *const *decals) {
-  if (axis.byKind[0].empty() || axis.byKind[1].empty())
+  if (!isMixed(axis))
     return;
   int first = 0, last = 255;
   while (!axis.used[first])
@@ -354,7 +376,7 @@ void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels 
 } // namespace
 
 void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *const *decals) {
-  std::map<std::string, GridLabels> grids;
+  Grids grids;
   const char *previous = nullptr;
   for (int c = 0; c < numberOfComponents; c++) {
     const char *s = positions[c];
@@ -364,9 +386,16 @@ void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *con
     if (positionProblem(s).empty())
       noteFields(grids, s, c);
   }
-  for (const auto &[grid, labels] : grids) {
-    warnOfAxis(grid, "row", labels.axes[0], positions, decals);
-    warnOfAxis(grid, "column", labels.axes[1], positions, decals);
+  // Warnings come in the order of the grids' names.
+  std::vector<const GridLabels *> mixed;
+  for (const GridLabels &labels : grids.labels)
+    if (isMixed(labels.axes[0]) || isMixed(labels.axes[1]))
+      mixed.push_back(&labels);
+  std::sort(mixed.begin(), mixed.end(),
+            [](const GridLabels *a, const GridLabels *b) { return a->name < b->name; });
+  for (const GridLabels *labels : mixed) {
+    warnOfAxis(labels->name, "row", labels->axes[0], positions, decals);
+    warnOfAxis(labels->name, "column", labels->axes[1], positions, decals);
   }
 }
 
