@@ -24,13 +24,17 @@ const unsigned long latestTime = 1UL << 63;
 // caught quickly and a working one never.
 const long noProgressBound = 1000000;
 
-// At program start: the termination signals end the run at its next pass (a
-// second one ends the program at once), and write errors still pending at
-// exit make the status 1.
+// At program start: the termination signals end the program at once, except
+// in the run loop, where they end the run at its next pass (a second one
+// ends the program at once); write errors still pending at exit make the
+// status 1.
 void watchRun();
 
 // Once per pass of the run loop, at its start.
 void watchPass();
+
+// The run loop has returned: a signal ends the program at once again.
+void leaveRunLoop();
 
 // The run failed: the exit status will be 1.
 void runFailed();

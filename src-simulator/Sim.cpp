@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "Memory.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -42,7 +43,9 @@ void Sim(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  memoryUse = "build the circuit";
   build();
+  memoryUse = "make the simulation tables";
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
   deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
@@ -58,8 +61,10 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
+  memoryUse = "run the simulation";
   if (!earlyExitFlag)
     phaseFour->run();
+  leaveRunLoop();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;

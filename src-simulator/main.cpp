@@ -2,6 +2,7 @@
 // The program entry of every circuit program: the key legend, then the driver.
 #include <iostream>
 
+#include "Memory.h"
 #include "Ph4.h"
 #include "RunWatch.h"
 #include "Sim.h"
@@ -38,6 +39,7 @@ void printLegend() {
 int main(int argc, char **argv) {
   kirvan::bufferConsole();
   kirvan::watchRun();
+  kirvan::watchMemory();
   printLegend();
   Sim(argc, argv, simnet);
   return 0;
