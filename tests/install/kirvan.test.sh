@@ -176,6 +176,21 @@ done <<CASES
 HOME= XDG_CACHE_HOME=|neither XDG_CACHE_HOME nor HOME is set
 XDG_CACHE_HOME=$work/not-a-folder|cannot write in the cache $work/not-a-folder/kirvan
 CASES
+# A cache the user may not write (as root, the check runs as nobody).
+mkdir -p "$work/read-only/kirvan"
+chmod 555 "$work/read-only/kirvan"
+as_user=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 755 "$work"
+  chmod 1777 "$TMPDIR" "$work/class"
+  chmod 666 "$work/builds" "$work/flags"
+fi
+out=$(XDG_CACHE_HOME=$work/read-only "${as_user[@]}" "$kirvan" inverter.cpp -X 2>&1 >/dev/null) ||
+  fail "read-only cache: failed: $out"
+[ "$out" = "kirvan: cannot write in the cache $work/read-only/kirvan; building in a temporary cache
+$expected" ] || fail "read-only cache: $out"
+[ -z "$(ls -A "$TMPDIR")" ] || fail "read-only cache: left $(ls -A "$TMPDIR")"
 
 # A build ended by a signal ends at once, compiler and all, and leaves no
 # partial program or private copy behind.
