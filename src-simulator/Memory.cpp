@@ -64,6 +64,8 @@ void *allocateZeroed(size_t count, size_t size) {
 
 } // namespace kirvan
 
+// AddressSanitizer keeps its own allocator, whose new and delete must pair.
+#ifndef __SANITIZE_ADDRESS__
 void *operator new(std::size_t bytes) {
   for (;;) {
     if (void *memory = std::malloc(bytes > 0 ? bytes : 1))
@@ -76,3 +78,4 @@ void *operator new(std::size_t bytes) {
     handler();
   }
 }
+#endif
