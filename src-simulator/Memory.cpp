@@ -64,8 +64,16 @@ void *allocateZeroed(size_t count, size_t size) {
 
 } // namespace kirvan
 
-// AddressSanitizer keeps its own allocator, whose new and delete must pair.
-#ifndef __SANITIZE_ADDRESS__
+// AddressSanitizer keeps its own allocator, whose new and delete must pair
+// (g++ says it is on with a macro, clang with a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KIRVAN_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIRVAN_ADDRESS_SANITIZER
+#endif
+#endif
+#ifndef KIRVAN_ADDRESS_SANITIZER
 void *operator new(std::size_t bytes) {
   for (;;) {
     if (void *memory = std::malloc(bytes > 0 ? bytes : 1))
