@@ -273,7 +273,8 @@ struct AxisLabels {
 };
 
 struct GridLabels {
-  std::string name;   // the address of the cell holding the grid, empty at the top
+  int parent = -1;    // the grid holding this one's cell; -1 at the top
+  std::string field;  // that cell's field in the parent grid
   AxisLabels axes[2]; // rows, columns
 };
 
@@ -286,11 +287,18 @@ struct Grids {
   int child(int parent, const char *field, int length) {
     const auto [it, added] =
         children.try_emplace({parent, std::string(field, length)}, static_cast<int>(labels.size()));
-    if (added) {
-      const std::string &outer = labels[parent].name;
-      labels.push_back({outer + (outer.empty() ? "" : ".") + it->first.second, {}});
-    }
+    if (added)
+      labels.push_back({parent, it->first.second, {}});
     return it->second;
+  }
+
+  // The address of the cell holding the grid, empty at the top; only grids
+  // that are warned of need one, so none is kept.
+  std::string nameOf(int grid) const {
+    std::string name;
+    for (; labels[grid].parent >= 0; grid = labels[grid].parent)
+      name = labels[grid].field + (name.empty() ? "" : ".") + name;
+    return name;
   }
 };
 
@@ -387,15 +395,14 @@ void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *con
       noteFields(grids, s, c);
   }
   // Warnings come in the order of the grids' names.
-  std::vector<const GridLabels *> mixed;
-  for (const GridLabels &labels : grids.labels)
-    if (isMixed(labels.axes[0]) || isMixed(labels.axes[1]))
-      mixed.push_back(&labels);
-  std::sort(mixed.begin(), mixed.end(),
-            [](const GridLabels *a, const GridLabels *b) { return a->name < b->name; });
-  for (const GridLabels *labels : mixed) {
-    warnOfAxis(labels->name, "row", labels->axes[0], positions, decals);
-    warnOfAxis(labels->name, "column", labels->axes[1], positions, decals);
+  std::vector<std::pair<std::string, int>> mixed; // name, grid
+  for (size_t g = 0; g < grids.labels.size(); g++)
+    if (isMixed(grids.labels[g].axes[0]) || isMixed(grids.labels[g].axes[1]))
+      mixed.emplace_back(grids.nameOf(static_cast<int>(g)), static_cast<int>(g));
+  std::sort(mixed.begin(), mixed.end());
+  for (const auto &[name, g] : mixed) {
+    warnOfAxis(name, "row", grids.labels[g].axes[0], positions, decals);
+    warnOfAxis(name, "column", grids.labels[g].axes[1], positions, decals);
   }
 }
 
