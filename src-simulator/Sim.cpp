@@ -10,6 +10,7 @@
 
 #include "KeyScript.h"
 #include "KirvanError.h"
+#include "Memory.h"
 #include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
@@ -22,6 +23,7 @@
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -45,7 +47,9 @@ void runPhases(int argc, char **argv, void (*build)()) {
     checkOutputTarget("-s", svgFileName);
   if (netlistFileName)
     checkOutputTarget("-n", netlistFileName);
+  memoryUse = "build the circuit";
   build();
+  memoryUse = "make the simulation tables";
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
   if (netlistFileName)
@@ -66,8 +70,12 @@ void runPhases(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
-  if (!earlyExitFlag)
+  memoryUse = "run the simulation";
+  if (!earlyExitFlag) {
+    warnOfEndlessClock();
     phaseFour->run();
+  }
+  leaveRunLoop();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;
