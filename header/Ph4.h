@@ -33,10 +33,20 @@ struct SignalFanout {
   int inPlace[mostInPlace]; // the components, or in inPlace[0] the start in the pool
 };
 
+// What a run did, counted at a cost of a few instructions per pass: printed
+// after the run with -p 0 1.
+struct RunStatistics {
+  unsigned long long eventsApplied; // queued changes that changed a level
+  unsigned long long evaluations;   // components evaluated in passes
+  unsigned long long passes;
+  double secondsSimulating; // in the passes, from the first to the last
+};
+
 class PhaseFour {
 public:
   unsigned long time;    // current simulation time
   EventQueue eventQueue; // pending events
+  RunStatistics statistics;
 
   PhaseFour();
   ~PhaseFour();
@@ -88,6 +98,7 @@ private:
   void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
                           long long lazyTime);
   void prepareRun();
+  void runPasses();
   void restart();
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);

@@ -36,7 +36,8 @@ SignalFanout fanoutOf(const int *list, int count, const int *pool) {
 } // namespace
 
 PhaseFour::PhaseFour()
-    : time(0), tables(roomForArrays()), componentsActivatedMark(phaseThree->componentsActivated),
+    : time(0), statistics(), tables(roomForArrays()),
+      componentsActivatedMark(phaseThree->componentsActivated),
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),

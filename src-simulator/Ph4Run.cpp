@@ -6,7 +6,12 @@
 // time; a level change activates the components on the signal's activation
 // list for the next pass. Activated components are kept in a list beside their
 // marks, so a pass costs what was activated, not the size of the circuit.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 
 #include "FandCOp.h"
 #include "Ph2.h"
@@ -78,6 +83,27 @@ void startFromTimeZero(PhaseFour &engine) {
 
 bool scriptedInputPending() {
   return runHooks.inputPending && runHooks.inputPending();
+}
+
+double peakMegabytes() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+bool statisticsAsked() {
+  return profRunTimeFlag[0] == 1;
+}
+
+void reportStatistics(const RunStatistics &r) {
+  const double nsPerEvent = r.eventsApplied > 0 ? r.secondsSimulating * 1e9 / r.eventsApplied : 0;
+  char line[256];
+  snprintf(line, sizeof line,
+           "statistics: %llu events applied, %llu evaluations, %llu passes, %.3f s simulating, "
+           "%.1f ns per event, %.1f MB peak memory\n",
+           r.eventsApplied, r.evaluations, r.passes, r.secondsSimulating, nsPerEvent,
+           peakMegabytes());
+  std::cerr << line;
 }
 
 } // namespace
@@ -160,6 +186,7 @@ void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
   const int n = activations.list();
+  statistics.evaluations += n;
   const int *activatedList = activations.members();
   if (fetchAhead) {
     evaluateFetchingLevels(activatedList, n);
@@ -232,6 +259,7 @@ void PhaseFour::applyNextEvents() {
       if (run[i].sigValue == levels[s])
         continue;
       levels[s] = run[i].sigValue;
+      statistics.eventsApplied++;
       if (runHooks.levelApplied)
         runHooks.levelApplied(s, run[i].sigValue);
       activateFanout(fanouts[s]);
@@ -262,6 +290,15 @@ void PhaseFour::stall() {
 
 void PhaseFour::run() {
   prepareRun();
+  const auto start = std::chrono::steady_clock::now();
+  runPasses();
+  const std::chrono::duration<double> simulating = std::chrono::steady_clock::now() - start;
+  statistics.secondsSimulating = simulating.count();
+  if (statisticsAsked())
+    reportStatistics(statistics);
+}
+
+void PhaseFour::runPasses() {
   done = phaseTwo->numberOfComponents == 0;
   int checkEventCountDown = 1;
   while (!done) {
@@ -280,6 +317,7 @@ void PhaseFour::run() {
       restart();
     if (displayTimeFlag)
       drawTimeLine();
+    statistics.passes++;
     evaluateActivated();
     if (phaseFive->superProbeSelect)
       phaseFive->displaySuperProbes();

@@ -3,6 +3,8 @@
 // scripts, and the end of a headless run.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,7 @@ protected:
     stopTime = 0;
     FunctionKeyString[0] = CursorKeyString[0] = 0;
     done = reStart = haltFlag = stallLevel = 0;
+    profRunTimeFlag[0] = -1;
   }
   void TearDown() override {
     SetUp();
@@ -77,6 +80,31 @@ TEST_F(RunLoop, EvaluatesOnChangesOnlyAndEndsWhenQuiet) {
   EXPECT_EQ(evaluations,
             (std::vector<std::pair<unsigned long, int>>{{0, 1}, {95, 1}, {100, 1}, {105, 1}}));
   EXPECT_EQ(phaseFour->time, 105u);
+}
+
+// -p 0 1 prints what the run did: the four changes of the stimulus, the two
+// components of the first pass and the reader in the three after it.
+TEST_F(RunLoop, StatisticsLineOnlyWhenAsked) {
+  for (int flag : {-1, 0, 1}) {
+    SCOPED_TRACE(flag);
+    buildStimulusAndReader();
+    profRunTimeFlag[0] = flag;
+    testing::internal::CaptureStderr();
+    phaseFour->run();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (flag == 1)
+      EXPECT_TRUE(std::regex_match(
+          printed, std::regex("statistics: 4 events applied, 5 evaluations, 4 passes, "
+                              "[0-9]+\\.[0-9]{3} s simulating, [0-9]+\\.[0-9] ns per event, "
+                              "[0-9]+\\.[0-9] MB peak memory\n")))
+          << printed;
+    else
+      EXPECT_EQ(printed, "");
+    EXPECT_EQ(phaseFour->statistics.eventsApplied, 4u);
+    EXPECT_EQ(phaseFour->statistics.evaluations, 5u);
+    EXPECT_EQ(phaseFour->statistics.passes, 4u);
+    tearDownTestNetlist();
+  }
 }
 
 TEST_F(RunLoop, StopTimeLetsThePassAtTheLimitFinish) {
