@@ -24,9 +24,7 @@ const int defaultLazyTimeDelta = 9;
 
 // A signal's activation list as the run loop reads it, four to a cache line:
 // a list of up to three components is kept in place, a longer one by where it
-// starts in the pool of all lists. A list in place shorter than three repeats
-// its last component, so that applying a change marks three components
-// without a loop (a mark made twice is one mark).
+// starts in the pool of all lists.
 struct SignalFanout {
   static constexpr int mostInPlace = 3;
   int count;
@@ -73,22 +71,19 @@ public:
   void run();
 
   // Marks component c for evaluation in the next pass.
-  void activate(int c) {
-    activations.mark(c);
-    componentsActivatedMark[c] = 1;
-  }
+  void activate(int c) { activations.mark(c); }
+  bool isActivated(int c) const { return activations.isMarked(c); }
 
 private:
-  TableArena tables;            // the arrays below that the engine owns
-  int *componentsActivatedMark; // phaseThree->componentsActivated
-  // The same marks, a bit per component: the test made for every activation
-  // stays in the cache even for a large circuit.
+  TableArena tables; // the arrays below that the engine owns
+  // A bit per component: the marks stay in the cache even for a large
+  // circuit.
   ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
   bool fetchAhead;       // the tables outgrow the caches: evaluation fetches levels ahead
   void activateFanout(const SignalFanout &f);
-  int firstComponentOn(const SignalFanout &f) const; // precondition: f.count > 0
+  const int *componentsOn(const SignalFanout &f) const;
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);

@@ -20,16 +20,13 @@ size_t roomForArrays() {
 // no longer stay in the last-level cache beside everything else.
 const int signalsFetchedAhead = 1 << 18;
 
-// A list of up to three components is copied in place, its last one repeated
-// to fill the three.
+// A list of up to three components is copied in place.
 SignalFanout fanoutOf(const int *list, int count, const int *pool) {
   SignalFanout f = {count, {0, 0, 0}};
-  if (count > SignalFanout::mostInPlace) {
+  if (count > SignalFanout::mostInPlace)
     f.inPlace[0] = static_cast<int>(list - pool);
-  } else if (count > 0) {
-    int *end = std::copy(list, list + count, f.inPlace);
-    std::fill(end, f.inPlace + SignalFanout::mostInPlace, list[count - 1]);
-  }
+  else
+    std::copy(list, list + count, f.inPlace);
   return f;
 }
 
@@ -37,7 +34,6 @@ SignalFanout fanoutOf(const int *list, int count, const int *pool) {
 
 PhaseFour::PhaseFour()
     : time(0), statistics(), tables(roomForArrays()),
-      componentsActivatedMark(phaseThree->componentsActivated),
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),

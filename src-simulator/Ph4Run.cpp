@@ -119,11 +119,7 @@ void PhaseFour::runInitialize() {
     phaseThree->currentSignals[s] = phaseThree->scheduledSignals[s] = start;
     phaseThree->scheduledTimes[s] = phaseThree->whenScheduled[s] = 0;
   }
-  const int n = phaseTwo->numberOfComponents;
-  for (int c = 0; c < n; c++) {
-    componentsActivatedMark[c] = 1;
-    phaseTwo->state[c] = 0;
-  }
+  std::fill(phaseTwo->state, phaseTwo->state + phaseTwo->numberOfComponents, 0);
   activations.markAll();
 }
 
@@ -200,32 +196,16 @@ void PhaseFour::evaluateActivated() {
 }
 
 void PhaseFour::clearActivations() {
-  if (activations.allMarked()) {
-    std::fill(componentsActivatedMark, componentsActivatedMark + phaseTwo->numberOfComponents, 0);
-  } else {
-    const int *listed = activations.members();
-    for (int k = 0; k < activations.listedCount(); k++)
-      componentsActivatedMark[listed[k]] = 0;
-  }
   activations.clear();
 }
 
-inline int PhaseFour::firstComponentOn(const SignalFanout &f) const {
-  return f.count <= SignalFanout::mostInPlace ? f.inPlace[0] : fanoutPool[f.inPlace[0]];
+inline const int *PhaseFour::componentsOn(const SignalFanout &f) const {
+  return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
 }
 
-// Marks the components on a signal that changed level. A list in place is
-// padded to three (SignalFanout), so the common short list costs no loop.
+// Marks the components on a signal that changed level.
 inline void PhaseFour::activateFanout(const SignalFanout &f) {
-  if (f.count <= SignalFanout::mostInPlace) {
-    if (f.count > 0) {
-      activate(f.inPlace[0]);
-      activate(f.inPlace[1]);
-      activate(f.inPlace[2]);
-    }
-    return;
-  }
-  const int *components = fanoutPool + f.inPlace[0];
+  const int *components = componentsOn(f);
   for (int k = 0; k < f.count; k++)
     activate(components[k]);
 }
@@ -233,10 +213,8 @@ inline void PhaseFour::activateFanout(const SignalFanout &f) {
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
 // as the scheduler assumed when it judged later requests. They come in runs,
-// each applied in stages that start the loads the next stage needs: the
-// levels and activation lists of their signals, then the marks of the first
-// components on them. The loads of a run overlap instead of following one by
-// one.
+// the levels and activation lists of a run's signals fetched first, so that
+// the loads overlap instead of following one by one.
 void PhaseFour::applyNextEvents() {
   if (eventQueue.isEmpty())
     return;
@@ -248,11 +226,6 @@ void PhaseFour::applyNextEvents() {
       const int s = run[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanouts[s]);
-    }
-    for (int i = 0; i < n; i++) {
-      const SignalFanout &f = fanouts[run[i].signalSerialNumber];
-      if (f.count > 0)
-        __builtin_prefetch(&componentsActivatedMark[firstComponentOn(f)], 1);
     }
     for (int i = 0; i < n; i++) {
       const int s = run[i].signalSerialNumber;

@@ -158,8 +158,8 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
   EXPECT_EQ(phaseThree->scheduledSignals[stimulus[0]], UNINITIALIZED);
   EXPECT_EQ(phaseThree->scheduledTimes[stimulus[0]], 0u);
   EXPECT_EQ(phaseTwo->state[1], 0);
-  EXPECT_EQ(phaseThree->componentsActivated[0], 1);
-  EXPECT_EQ(phaseThree->componentsActivated[1], 1);
+  EXPECT_TRUE(phaseFour->isActivated(0));
+  EXPECT_TRUE(phaseFour->isActivated(1));
 }
 
 // Readers of a wide bus, activated in the queue's order at one time, are
