@@ -40,6 +40,9 @@ struct RunStatistics {
   double secondsSimulating; // in the passes, from the first to the last
 };
 
+// The gates the run loop evaluates in place, known by their callbacks.
+enum class GateKind : unsigned char { none, andGate, orGate, nand, nor, xorGate, xnor, notGate };
+
 class PhaseFour {
 public:
   unsigned long time;    // current simulation time
@@ -69,6 +72,9 @@ public:
 
   void runInitialize();
   void run();
+  // Evaluates component c as a pass does: a common gate in place by its
+  // kind, any other component through its callbacks.
+  void evaluate(int c);
 
   // Marks component c for evaluation in the next pass.
   void activate(int c) { activations.mark(c); }
@@ -97,7 +103,11 @@ private:
   void restart();
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);
-  void evaluate(int c);
+  // Per callback pair (ComponentWiring::callbacks), the gate the run loop
+  // evaluates in place, or none.
+  GateKind gateOfPair[256];
+  void driveGate(int c, SignalValue v);
+  void evaluateInPass(int c);
   void clearActivations();
   void applyNextEvents();
   bool signalsSettled() const;

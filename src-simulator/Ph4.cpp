@@ -6,6 +6,7 @@
 
 #include "Ph2.h"
 #include "Ph3.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -30,6 +31,24 @@ SignalFanout fanoutOf(const int *list, int count, const int *pool) {
   return f;
 }
 
+// A pair that draws stays with its callbacks.
+GateKind gateKindOf(const CallbackPair &pair) {
+  struct Known {
+    functionPointer evaluate;
+    GateKind kind;
+  };
+  const Known known[] = {{andGate, GateKind::andGate}, {orGate, GateKind::orGate},
+                         {nand, GateKind::nand},       {nor, GateKind::nor},
+                         {xorGate, GateKind::xorGate}, {xnor, GateKind::xnor},
+                         {notGate, GateKind::notGate}};
+  if (pair.drawDynamic)
+    return GateKind::none;
+  for (const Known &k : known)
+    if (pair.logicEvaluate == k.evaluate)
+      return k.kind;
+  return GateKind::none;
+}
+
 } // namespace
 
 PhaseFour::PhaseFour()
@@ -39,6 +58,9 @@ PhaseFour::PhaseFour()
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals) {
+  std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);
+  for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
+    gateOfPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
   for (int s = 0; s < phaseTwo->numberOfSignals; s++)
     fanouts[s] =
         fanoutOf(phaseThree->activationList[s], phaseThree->lengthOfActivationList[s], fanoutPool);

@@ -14,12 +14,14 @@
 #include <iostream>
 
 #include "FandCOp.h"
+#include "GateLogic.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
 #include "Ph5.h"
 #include "RunWatch.h"
 #include "cmdLine.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -139,12 +141,47 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
-inline void PhaseFour::evaluate(int c) {
+inline void PhaseFour::driveGate(int c, SignalValue v) {
+  signalTransition(phaseTwo->outputPinsOf(c)[0], v, ssi::quickTime, ssi::lazyTime);
+}
+
+// The gates evaluated in place compute what their callbacks compute
+// (GateLogic.h), without a call through a pointer. Inlined into the loops
+// of the pass, which g++ would not do for a function this long by itself.
+__attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
+  const GateKind kind = gateOfPair[phaseTwo->wiring[c].callbacks];
+  if (kind != GateKind::none) {
+    const SignalValue *levels = phaseThree->currentSignals;
+    const int *pins = phaseTwo->dataPinsOf(c);
+    const int n = phaseTwo->dataCountOf(c);
+    switch (kind) {
+    case GateKind::andGate:
+      return driveGate(c, gate::lowestOf(levels, pins, n));
+    case GateKind::orGate:
+      return driveGate(c, gate::highestOf(levels, pins, n));
+    case GateKind::nand:
+      return driveGate(c, gate::invert(gate::lowestOf(levels, pins, n)));
+    case GateKind::nor:
+      return driveGate(c, gate::invert(gate::highestOf(levels, pins, n)));
+    case GateKind::xorGate:
+      return driveGate(c, gate::parityOf(levels, pins, n));
+    case GateKind::xnor:
+      return driveGate(c, gate::invert(gate::parityOf(levels, pins, n)));
+    case GateKind::notGate:
+      return driveGate(c, gate::invert(levels[pins[0]]));
+    case GateKind::none:
+      break;
+    }
+  }
   const CallbackPair calls = phaseTwo->callbacksOf(c);
   if (calls.logicEvaluate)
     calls.logicEvaluate(c);
   if (calls.drawDynamic && phaseFive->isShown(c))
     calls.drawDynamic(c);
+}
+
+void PhaseFour::evaluate(int c) {
+  evaluateInPass(c);
 }
 
 // Evaluation walks the sorted list with the wiring of the component some
@@ -174,7 +211,7 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
         __builtin_prefetch(&phaseThree->scheduledTimes[out]);
       }
     }
-    evaluate(activatedList[k]);
+    evaluateInPass(activatedList[k]);
   }
 }
 
@@ -191,7 +228,7 @@ void PhaseFour::evaluateActivated() {
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
       __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
-    evaluate(activatedList[k]);
+    evaluateInPass(activatedList[k]);
   }
 }
 
