@@ -50,6 +50,19 @@ public:
   void markAll();
   bool isEmpty() const { return !all && !anyMarked; }
   bool allMarked() const { return all; }
+  // Calls visit(c) for every marked member c in increasing order and
+  // returns how many there were. visit marks nothing.
+  template <typename Visit> int visitMarked(Visit visit) const {
+    int count = 0;
+    for (int v = 0; v < numberOfSummaryWords; v++)
+      for (Word words = summary[v]; words; words &= words - 1) {
+        const int w = v * bitsPerWord + __builtin_ctzl(words);
+        KIRVAN_ASSERT(w < numberOfWords && bits[w] != 0);
+        for (Word b = bits[w]; b; b &= b - 1, count++)
+          visit(w * bitsPerWord + __builtin_ctzl(b));
+      }
+    return count;
+  }
   // Lists the marked members in increasing order and returns how many
   // there are; members() holds them until the set is cleared.
   int list();

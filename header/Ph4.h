@@ -87,6 +87,7 @@ private:
   ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
+  bool listAhead;        // the wiring outgrows the cache: a pass lists its components first
   bool fetchAhead;       // the tables outgrow the caches: evaluation fetches levels ahead
   void activateFanout(const SignalFanout &f);
   const int *componentsOn(const SignalFanout &f) const;

@@ -44,13 +44,7 @@ void ActivationSet::markAll() {
 
 int ActivationSet::list() {
   numberListed = 0;
-  for (int v = 0; v < numberOfSummaryWords; v++)
-    for (Word words = summary[v]; words; words &= words - 1) {
-      const int w = v * bitsPerWord + __builtin_ctzl(words);
-      KIRVAN_ASSERT(w < numberOfWords && bits[w] != 0);
-      for (Word b = bits[w]; b; b &= b - 1)
-        listed[numberListed++] = w * bitsPerWord + __builtin_ctzl(b);
-    }
+  visitMarked([this](int c) { listed[numberListed++] = c; });
   KIRVAN_ASSERT(all ? numberListed == size : (numberListed > 0) == anyMarked);
   return numberListed;
 }

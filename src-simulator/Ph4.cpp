@@ -17,6 +17,10 @@ size_t roomForArrays() {
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
 }
 
+// From this many components on, the wiring (32 bytes a component) no longer
+// stays in the processor's second-level cache.
+const int componentsListedAhead = 1 << 15;
+
 // From this many signals on, the per-signal tables (about 40 bytes a signal)
 // no longer stay in the last-level cache beside everything else.
 const int signalsFetchedAhead = 1 << 18;
@@ -56,6 +60,7 @@ PhaseFour::PhaseFour()
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
+      listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals) {
   std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);

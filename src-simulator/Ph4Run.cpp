@@ -215,9 +215,15 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
   }
 }
 
+// A small circuit's pass evaluates as it finds the marks; a larger one
+// lists them first, to fetch the wiring and levels it will read ahead.
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
+  if (!listAhead) {
+    statistics.evaluations += activations.visitMarked([this](int c) { evaluateInPass(c); });
+    return;
+  }
   const int n = activations.list();
   statistics.evaluations += n;
   const int *activatedList = activations.members();

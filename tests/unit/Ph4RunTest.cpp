@@ -164,8 +164,9 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
 
 // Readers of a wide bus, activated in the queue's order at one time, are
 // evaluated in index order: passes of every size, across words of marks and
-// the words that summarise them.
-const int busWidth = 10000;
+// the words that summarise them, in a circuit whose pass walks its marks and
+// in one large enough for the pass to list them first.
+int busWidth;
 std::vector<int> busSerials;
 std::vector<int> chosenBits;
 
@@ -179,36 +180,37 @@ TEST_F(RunLoop, APassEvaluatesItsComponentsInIndexOrder) {
     const char *name;
     int first, count, step;
   };
-  const Pass passes[] = {{"one", 4500, 1, 1},     {"few", 7, 3, 1000},
-                         {"one word", 64, 64, 1}, {"across summaries", 4000, 200, 1},
-                         {"sparse", 3, 90, 111},  {"every bit", 0, busWidth, 1}};
-  for (const Pass &pass : passes) {
-    SCOPED_TRACE(pass.name);
-    chosenBits.clear();
-    for (int k = 0; k < pass.count; k++)
-      chosenBits.push_back(pass.first + k * pass.step);
-    evaluations.clear();
-    buildTestNetlist([] {
-      Signal bus(busWidth, "bus");
-      busSerials.assign(bus.serialNumber, bus.serialNumber + busWidth);
-      const Signal none(0, "UnNamed");
-      SecondaryEvaluatePointer nothing;
-      nothing.s = nullptr;
-      addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChosenBits, nullptr, 0, 0,
-                           "Src", SD("1a"), none, none, bus, 0, nullptr, 0, nullptr, 0, 0, 0);
-      for (int k = 0; k < busWidth; k++)
-        addStandardComponent(record, nullptr, "Reader", SD("1b"), bus[k], none, none);
-    });
-    phaseFour->run();
-    std::vector<int> at100, expected;
-    for (const auto &[time, c] : evaluations)
-      if (time == 100)
-        at100.push_back(c);
-    for (int bit : chosenBits)
-      expected.push_back(bit + 1); // reader k is component k + 1
-    EXPECT_EQ(at100, expected);
-    tearDownTestNetlist();
-  }
+  for (int width : {10000, 40000})
+    for (const Pass &pass : {Pass{"one", 4500, 1, 1}, Pass{"few", 7, 3, 1000},
+                             Pass{"one word", 64, 64, 1}, Pass{"across summaries", 4000, 200, 1},
+                             Pass{"sparse", 3, 90, 111}, Pass{"every bit", 0, width, 1}}) {
+      SCOPED_TRACE(std::string(pass.name) + " of " + std::to_string(width));
+      busWidth = width;
+      chosenBits.clear();
+      for (int k = 0; k < pass.count; k++)
+        chosenBits.push_back(pass.first + k * pass.step);
+      evaluations.clear();
+      buildTestNetlist([] {
+        Signal bus(busWidth, "bus");
+        busSerials.assign(bus.serialNumber, bus.serialNumber + busWidth);
+        const Signal none(0, "UnNamed");
+        SecondaryEvaluatePointer nothing;
+        nothing.s = nullptr;
+        addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChosenBits, nullptr, 0, 0,
+                             "Src", SD("1a"), none, none, bus, 0, nullptr, 0, nullptr, 0, 0, 0);
+        for (int k = 0; k < busWidth; k++)
+          addStandardComponent(record, nullptr, "Reader", SD("1b"), bus[k], none, none);
+      });
+      phaseFour->run();
+      std::vector<int> at100, expected;
+      for (const auto &[time, c] : evaluations)
+        if (time == 100)
+          at100.push_back(c);
+      for (int bit : chosenBits)
+        expected.push_back(bit + 1); // reader k is component k + 1
+      EXPECT_EQ(at100, expected);
+      tearDownTestNetlist();
+    }
 }
 
 // A change evaluates each reader of its signal once and nothing else,
