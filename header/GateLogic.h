@@ -1,7 +1,7 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The logic of the built-in gates over the five levels, written once: their
-// callbacks (ssiRT) and the run loop, which evaluates the common gates in
-// place by kind, both compute through these.
+// The logic of the built-in gates and of the D flip-flop over the five
+// levels, written once: their callbacks (ssiRT, msiRT) and the run loop,
+// which evaluates the common kinds in place, both compute through these.
 //
 // Levels combine by their numeric order: AND-type gates take the minimum,
 // OR-type gates the maximum.
@@ -12,7 +12,7 @@
 
 namespace kirvan {
 
-namespace gate {
+namespace logic {
 
 // ONE and ZERO swap; every other level is undetermined.
 inline SignalValue invert(SignalValue v) {
@@ -57,7 +57,43 @@ inline SignalValue parityOf(const SignalValue *levels, const int *pins, int n) {
   return flips ? ONE : ZERO;
 }
 
-} // namespace gate
+// One step of the D flip-flop, data inputs R, C, D, S (in `pins`), with its
+// state word: true when the output is to be asked for `out`. States: 0 the
+// first call, 1 waits for the clock low, 2 is armed and captures D when the
+// clock rises. Set and reset act at once and leave state 1.
+inline bool dffStep(int &state, const SignalValue *levels, const int *pins, SignalValue &out) {
+  if (state == 0) {
+    state = 1;
+    out = XXX;
+    return true;
+  }
+  const SignalValue reset = levels[pins[0]];
+  const SignalValue clock = levels[pins[1]];
+  const SignalValue set = levels[pins[3]];
+  if (reset == ZERO && set == ZERO) {
+    if (state == 1 && clock == ZERO)
+      state = 2;
+    else if (state == 2 && clock == ONE) {
+      state = 1;
+      out = levels[pins[2]];
+      return true;
+    }
+    return false;
+  }
+  if (reset == ZERO && set == ONE) {
+    state = 1;
+    out = ONE;
+    return true;
+  }
+  if (reset == ONE && set == ZERO) {
+    state = 1;
+    out = ZERO;
+    return true;
+  }
+  return false;
+}
+
+} // namespace logic
 
 } // namespace kirvan
 

@@ -41,7 +41,17 @@ struct RunStatistics {
 };
 
 // The gates the run loop evaluates in place, known by their callbacks.
-enum class GateKind : unsigned char { none, andGate, orGate, nand, nor, xorGate, xnor, notGate };
+enum class GateKind : unsigned char {
+  none,
+  andGate,
+  orGate,
+  nand,
+  nor,
+  xorGate,
+  xnor,
+  notGate,
+  dff
+};
 
 class PhaseFour {
 public:
@@ -96,7 +106,9 @@ private:
   int &ownerOf(int s);
   unsigned long eventTime(long long delay) const;
   void queueChange(unsigned long t, int s, SignalValue v);
-  SignalValue *scheduledLevels; // phaseThree->scheduledSignals
+  SignalValue *scheduledLevels;  // phaseThree->scheduledSignals
+  unsigned long *scheduledTimes; // phaseThree->scheduledTimes
+  unsigned long *whenScheduled;  // phaseThree->whenScheduled
   void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
                           long long lazyTime);
   void prepareRun();

@@ -6,6 +6,7 @@
 
 #include "Ph2.h"
 #include "Ph3.h"
+#include "msiRT.h"
 #include "ssiRT.h"
 
 namespace kirvan {
@@ -44,7 +45,7 @@ GateKind gateKindOf(const CallbackPair &pair) {
   const Known known[] = {{andGate, GateKind::andGate}, {orGate, GateKind::orGate},
                          {nand, GateKind::nand},       {nor, GateKind::nor},
                          {xorGate, GateKind::xorGate}, {xnor, GateKind::xnor},
-                         {notGate, GateKind::notGate}};
+                         {notGate, GateKind::notGate}, {dff, GateKind::dff}};
   if (pair.drawDynamic)
     return GateKind::none;
   for (const Known &k : known)
@@ -62,7 +63,8 @@ PhaseFour::PhaseFour()
       fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
       listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
-      scheduledLevels(phaseThree->scheduledSignals) {
+      scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
+      whenScheduled(phaseThree->whenScheduled) {
   std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);
   for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
     gateOfPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);

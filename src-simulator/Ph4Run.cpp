@@ -21,6 +21,7 @@
 #include "Ph5.h"
 #include "RunWatch.h"
 #include "cmdLine.h"
+#include "msiRT.h"
 #include "ssiRT.h"
 
 namespace kirvan {
@@ -156,19 +157,25 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     const int n = phaseTwo->dataCountOf(c);
     switch (kind) {
     case GateKind::andGate:
-      return driveGate(c, gate::lowestOf(levels, pins, n));
+      return driveGate(c, logic::lowestOf(levels, pins, n));
     case GateKind::orGate:
-      return driveGate(c, gate::highestOf(levels, pins, n));
+      return driveGate(c, logic::highestOf(levels, pins, n));
     case GateKind::nand:
-      return driveGate(c, gate::invert(gate::lowestOf(levels, pins, n)));
+      return driveGate(c, logic::invert(logic::lowestOf(levels, pins, n)));
     case GateKind::nor:
-      return driveGate(c, gate::invert(gate::highestOf(levels, pins, n)));
+      return driveGate(c, logic::invert(logic::highestOf(levels, pins, n)));
     case GateKind::xorGate:
-      return driveGate(c, gate::parityOf(levels, pins, n));
+      return driveGate(c, logic::parityOf(levels, pins, n));
     case GateKind::xnor:
-      return driveGate(c, gate::invert(gate::parityOf(levels, pins, n)));
+      return driveGate(c, logic::invert(logic::parityOf(levels, pins, n)));
     case GateKind::notGate:
-      return driveGate(c, gate::invert(levels[pins[0]]));
+      return driveGate(c, logic::invert(levels[pins[0]]));
+    case GateKind::dff: {
+      SignalValue out;
+      if (logic::dffStep(phaseTwo->state[c], levels, pins, out))
+        signalTransition(phaseTwo->outputPinsOf(c)[0], out, msi::quickTime, msi::lazyTime);
+      return;
+    }
     case GateKind::none:
       break;
     }

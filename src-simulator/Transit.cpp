@@ -98,16 +98,16 @@ unsigned long PhaseFour::eventTime(long long delay) const {
 // inlined into the hot one.
 inline void PhaseFour::queueChange(unsigned long t, int s, SignalValue v) {
   KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
-  unsigned long &lastTime = phaseThree->scheduledTimes[s];
+  unsigned long &lastTime = scheduledTimes[s];
   if (t < lastTime) {
     if (v != UNINITIALIZED && v != XXX)
       reportTimeWarp(s, v, t);
     t = lastTime + 1;
   }
-  phaseThree->scheduledSignals[s] = v;
+  scheduledLevels[s] = v;
   lastTime = t;
-  phaseThree->whenScheduled[s] = time;
-  eventQueue.add(Event(t, signalChange, s, v));
+  whenScheduled[s] = time;
+  eventQueue.add(t, s, v);
 }
 
 void PhaseFour::recordEventQueueInput(Event ev) {
@@ -121,10 +121,11 @@ void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignal
   if (!isLevel(old) || !isLevel(newSignalValue))
     return;
   const Transition &cell = transitionTable[old][newSignalValue];
+  if (cell.first.when == none)
+    return; // then the second is none too
   const unsigned long quickAt = eventTime(quickTime);
   const unsigned long lazyAt = eventTime(lazyTime);
-  if (cell.first.when != none)
-    queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
+  queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
   if (cell.second.when != none)
     queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }

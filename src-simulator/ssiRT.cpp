@@ -29,7 +29,7 @@ SignalValue level(int serial) {
   return phaseThree->currentSignals[serial];
 }
 
-using gate::invert;
+using logic::invert;
 
 SignalValue identity(SignalValue v) {
   return v;
@@ -52,12 +52,12 @@ SignalValue fold(SignalValue start, SignalValue (*combine)(SignalValue, SignalVa
 }
 
 SignalValue andOfData(int cind) {
-  return gate::lowestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
-                        phaseTwo->dataCountOf(cind));
+  return logic::lowestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                         phaseTwo->dataCountOf(cind));
 }
 SignalValue orOfData(int cind) {
-  return gate::highestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
-                         phaseTwo->dataCountOf(cind));
+  return logic::highestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                          phaseTwo->dataCountOf(cind));
 }
 
 // The complementing gates: data inputs complemented, control inputs true.
@@ -77,8 +77,8 @@ SignalValue ciorOf(int cind) {
 }
 
 SignalValue parityOfData(int cind) {
-  return gate::parityOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
-                        phaseTwo->dataCountOf(cind));
+  return logic::parityOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                         phaseTwo->dataCountOf(cind));
 }
 
 void drive(int cind, SignalValue v) {
