@@ -40,6 +40,8 @@ struct RunStatistics {
   double secondsSimulating; // in the passes, from the first to the last
 };
 
+struct ComponentWiring;
+
 // The gates the run loop evaluates in place, known by their callbacks.
 enum class GateKind : unsigned char {
   none,
@@ -117,9 +119,12 @@ private:
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);
   // Per callback pair (ComponentWiring::callbacks), the gate the run loop
-  // evaluates in place, or none.
+  // evaluates in place, or none. The wiring of every such component holds
+  // its counts.
   GateKind gateOfPair[256];
-  void driveGate(int c, SignalValue v);
+  const ComponentWiring *wiring;    // phaseTwo->wiring
+  const SignalValue *presentLevels; // phaseThree->currentSignals
+  void driveGate(int out, SignalValue v);
   void evaluateInPass(int c);
   void clearActivations();
   void applyNextEvents();

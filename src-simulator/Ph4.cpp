@@ -64,10 +64,17 @@ PhaseFour::PhaseFour()
       listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
-      whenScheduled(phaseThree->whenScheduled) {
+      whenScheduled(phaseThree->whenScheduled), wiring(phaseTwo->wiring),
+      presentLevels(phaseThree->currentSignals) {
   std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);
   for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
     gateOfPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
+  // A gate of hundreds of inputs leaves its kind to the callbacks.
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
+    const ComponentWiring &w = wiring[c];
+    if (w.dataCount == wiringOverflow || w.controlCount == wiringOverflow)
+      gateOfPair[w.callbacks] = GateKind::none;
+  }
   for (int s = 0; s < phaseTwo->numberOfSignals; s++)
     fanouts[s] =
         fanoutOf(phaseThree->activationList[s], phaseThree->lengthOfActivationList[s], fanoutPool);

@@ -142,38 +142,40 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
-inline void PhaseFour::driveGate(int c, SignalValue v) {
-  signalTransition(phaseTwo->outputPinsOf(c)[0], v, ssi::quickTime, ssi::lazyTime);
+inline void PhaseFour::driveGate(int out, SignalValue v) {
+  signalTransition(out, v, ssi::quickTime, ssi::lazyTime);
 }
 
 // The gates evaluated in place compute what their callbacks compute
 // (GateLogic.h), without a call through a pointer. Inlined into the loops
 // of the pass, which g++ would not do for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
-  const GateKind kind = gateOfPair[phaseTwo->wiring[c].callbacks];
+  const ComponentWiring &w = wiring[c];
+  const GateKind kind = gateOfPair[w.callbacks];
   if (kind != GateKind::none) {
-    const SignalValue *levels = phaseThree->currentSignals;
-    const int *pins = phaseTwo->dataPinsOf(c);
-    const int n = phaseTwo->dataCountOf(c);
+    const SignalValue *levels = presentLevels;
+    const int *pins = w.pins;
+    const int n = w.dataCount;
+    const int out = pins[n + w.controlCount];
     switch (kind) {
     case GateKind::andGate:
-      return driveGate(c, logic::lowestOf(levels, pins, n));
+      return driveGate(out, logic::lowestOf(levels, pins, n));
     case GateKind::orGate:
-      return driveGate(c, logic::highestOf(levels, pins, n));
+      return driveGate(out, logic::highestOf(levels, pins, n));
     case GateKind::nand:
-      return driveGate(c, logic::invert(logic::lowestOf(levels, pins, n)));
+      return driveGate(out, logic::invert(logic::lowestOf(levels, pins, n)));
     case GateKind::nor:
-      return driveGate(c, logic::invert(logic::highestOf(levels, pins, n)));
+      return driveGate(out, logic::invert(logic::highestOf(levels, pins, n)));
     case GateKind::xorGate:
-      return driveGate(c, logic::parityOf(levels, pins, n));
+      return driveGate(out, logic::parityOf(levels, pins, n));
     case GateKind::xnor:
-      return driveGate(c, logic::invert(logic::parityOf(levels, pins, n)));
+      return driveGate(out, logic::invert(logic::parityOf(levels, pins, n)));
     case GateKind::notGate:
-      return driveGate(c, logic::invert(levels[pins[0]]));
+      return driveGate(out, logic::invert(levels[pins[0]]));
     case GateKind::dff: {
-      SignalValue out;
-      if (logic::dffStep(phaseTwo->state[c], levels, pins, out))
-        signalTransition(phaseTwo->outputPinsOf(c)[0], out, msi::quickTime, msi::lazyTime);
+      SignalValue next;
+      if (logic::dffStep(phaseTwo->state[c], levels, pins, next))
+        signalTransition(out, next, msi::quickTime, msi::lazyTime);
       return;
     }
     case GateKind::none:

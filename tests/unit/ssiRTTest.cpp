@@ -180,6 +180,29 @@ TEST_F(SsiRTTest, GateTables) {
   }
 }
 
+// A gate wider than its wiring can count is still evaluated in full, by its
+// callback: the one ZERO among its inputs is the last.
+TEST_F(SsiRTTest, AGateOfHundredsOfInputsReadsThemAll) {
+  const int width = 300;
+  std::vector<SignalValue> in(width, ONE);
+  in.back() = ZERO;
+  for (const char *gateName : {"And", "Nand"}) {
+    const Gate &gate = gateNamed(gateName);
+    std::unique_ptr<Signal> inputs, out;
+    buildTestNetlist([&] {
+      inputs = std::make_unique<Signal>(width, "in");
+      out = std::make_unique<Signal>(1, "out");
+      gate.place(SD("1a"), *inputs, *out, SourcePlace());
+    });
+    setLevels(*inputs, in);
+    const SignalValue expected = gateName[0] == 'A' ? ZERO : ONE;
+    EXPECT_STREQ(
+        name(evaluatedLevel([](int c) { phaseFour->evaluate(c); }, out->serialNumber[0], expected)),
+        name(expected))
+        << gateName;
+  }
+}
+
 struct ComplementingGate {
   const char *name;
   void (*place)(const SD &, const Signals &, const Signals &, const Signal &, const SourcePlace &);
