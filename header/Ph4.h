@@ -113,6 +113,12 @@ private:
   unsigned long *whenScheduled;  // phaseThree->whenScheduled
   void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
                           long long lazyTime);
+  // The same for the delays of the components evaluated in place, which are
+  // never negative.
+  void scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
+                              unsigned quickTime, unsigned lazyTime);
+  void scheduleSteps(int signalSerialNumber, SignalValue newSignalValue, unsigned long quickAt,
+                     unsigned long lazyAt);
   void prepareRun();
   void runPasses();
   void restart();

@@ -143,7 +143,8 @@ void PhaseFour::restart() {
 }
 
 inline void PhaseFour::driveGate(int out, SignalValue v) {
-  signalTransition(out, v, ssi::quickTime, ssi::lazyTime);
+  if (v != scheduledLevels[out])
+    scheduleGateTransition(out, v, ssi::quickTime, ssi::lazyTime);
 }
 
 // The gates evaluated in place compute what their callbacks compute
@@ -174,8 +175,8 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
       return driveGate(out, logic::invert(levels[pins[0]]));
     case GateKind::dff: {
       SignalValue next;
-      if (logic::dffStep(phaseTwo->state[c], levels, pins, next))
-        signalTransition(out, next, msi::quickTime, msi::lazyTime);
+      if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out])
+        scheduleGateTransition(out, next, msi::quickTime, msi::lazyTime);
       return;
     }
     case GateKind::none:
@@ -265,8 +266,8 @@ inline void PhaseFour::activateFanout(const SignalFanout &f) {
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
 // as the scheduler assumed when it judged later requests. They come in runs,
-// the levels and activation lists of a run's signals fetched first, so that
-// the loads overlap instead of following one by one.
+// in a large circuit the levels and activation lists of a run's signals
+// fetched first, so that the loads overlap instead of following one by one.
 void PhaseFour::applyNextEvents() {
   if (eventQueue.isEmpty())
     return;
@@ -274,7 +275,7 @@ void PhaseFour::applyNextEvents() {
   SignalValue *levels = phaseThree->currentSignals;
   int n;
   while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; listAhead && i < n; i++) {
       const int s = run[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanouts[s]);

@@ -114,20 +114,29 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
 }
 
-// A request that differs from the level already scheduled.
-void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                   long long quickTime, long long lazyTime) {
+// A request that differs from the level already scheduled, with the times
+// of its quick and lazy steps.
+inline void PhaseFour::scheduleSteps(int signalSerialNumber, SignalValue newSignalValue,
+                                     unsigned long quickAt, unsigned long lazyAt) {
   const SignalValue old = scheduledLevels[signalSerialNumber];
   if (!isLevel(old) || !isLevel(newSignalValue))
     return;
   const Transition &cell = transitionTable[old][newSignalValue];
   if (cell.first.when == none)
     return; // then the second is none too
-  const unsigned long quickAt = eventTime(quickTime);
-  const unsigned long lazyAt = eventTime(lazyTime);
   queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
   if (cell.second.when != none)
     queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
+}
+
+void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                   long long quickTime, long long lazyTime) {
+  scheduleSteps(signalSerialNumber, newSignalValue, eventTime(quickTime), eventTime(lazyTime));
+}
+
+void PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                       unsigned quickTime, unsigned lazyTime) {
+  scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,
