@@ -8,6 +8,8 @@
 #ifndef KIRVAN_GATELOGIC_H
 #define KIRVAN_GATELOGIC_H
 
+#include <algorithm>
+
 #include "Signal.h"
 
 namespace kirvan {
@@ -23,7 +25,10 @@ inline SignalValue invert(SignalValue v) {
   return XXX;
 }
 
+// Two inputs, the common case, are combined without a loop.
 inline SignalValue lowestOf(const SignalValue *levels, const int *pins, int n) {
+  if (n == 2)
+    return std::min(levels[pins[0]], levels[pins[1]]);
   SignalValue result = ONE;
   for (int i = 0; i < n; i++)
     result = levels[pins[i]] < result ? levels[pins[i]] : result;
@@ -31,6 +36,8 @@ inline SignalValue lowestOf(const SignalValue *levels, const int *pins, int n) {
 }
 
 inline SignalValue highestOf(const SignalValue *levels, const int *pins, int n) {
+  if (n == 2)
+    return std::max(levels[pins[0]], levels[pins[1]]);
   SignalValue result = ZERO;
   for (int i = 0; i < n; i++)
     result = levels[pins[i]] > result ? levels[pins[i]] : result;
@@ -47,10 +54,16 @@ static_assert(ZERO == 0 && UNINITIALIZED == 1 && XXX == 2 && HIZ == 3 && ONE == 
 
 inline SignalValue parityOf(const SignalValue *levels, const int *pins, int n) {
   unsigned char flips = 0, unknown = 0;
-  for (int i = 0; i < n; i++) {
-    const unsigned char code = parityCode[levels[pins[i]]];
-    flips ^= code & parityFlip;
-    unknown |= code & parityUnknown;
+  if (n == 2) {
+    const unsigned char a = parityCode[levels[pins[0]]], b = parityCode[levels[pins[1]]];
+    flips = (a ^ b) & parityFlip;
+    unknown = (a | b) & parityUnknown;
+  } else {
+    for (int i = 0; i < n; i++) {
+      const unsigned char code = parityCode[levels[pins[i]]];
+      flips ^= code & parityFlip;
+      unknown |= code & parityUnknown;
+    }
   }
   if (unknown)
     return XXX;
