@@ -152,36 +152,34 @@ inline void PhaseFour::driveGate(int out, SignalValue v) {
 // of the pass, which g++ would not do for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const ComponentWiring &w = wiring[c];
-  const GateKind kind = gateOfPair[w.callbacks];
-  if (kind != GateKind::none) {
-    const SignalValue *levels = presentLevels;
-    const int *pins = w.pins;
-    const int n = w.dataCount;
-    const int out = pins[n + w.controlCount];
-    switch (kind) {
-    case GateKind::andGate:
-      return driveGate(out, logic::lowestOf(levels, pins, n));
-    case GateKind::orGate:
-      return driveGate(out, logic::highestOf(levels, pins, n));
-    case GateKind::nand:
-      return driveGate(out, logic::invert(logic::lowestOf(levels, pins, n)));
-    case GateKind::nor:
-      return driveGate(out, logic::invert(logic::highestOf(levels, pins, n)));
-    case GateKind::xorGate:
-      return driveGate(out, logic::parityOf(levels, pins, n));
-    case GateKind::xnor:
-      return driveGate(out, logic::invert(logic::parityOf(levels, pins, n)));
-    case GateKind::notGate:
-      return driveGate(out, logic::invert(levels[pins[0]]));
-    case GateKind::dff: {
-      SignalValue next;
-      if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out])
-        scheduleGateTransition(out, next, msi::quickTime, msi::lazyTime);
-      return;
-    }
-    case GateKind::none:
-      break;
-    }
+  const SignalValue *levels = presentLevels;
+  const int *pins = w.pins;
+  const int n = w.dataCount;
+  // Every kind below has one output, after its inputs.
+  const auto out = [&w, pins, n] { return pins[n + w.controlCount]; };
+  switch (gateOfPair[w.callbacks]) {
+  case GateKind::andGate:
+    return driveGate(out(), logic::lowestOf(levels, pins, n));
+  case GateKind::orGate:
+    return driveGate(out(), logic::highestOf(levels, pins, n));
+  case GateKind::nand:
+    return driveGate(out(), logic::invert(logic::lowestOf(levels, pins, n)));
+  case GateKind::nor:
+    return driveGate(out(), logic::invert(logic::highestOf(levels, pins, n)));
+  case GateKind::xorGate:
+    return driveGate(out(), logic::parityOf(levels, pins, n));
+  case GateKind::xnor:
+    return driveGate(out(), logic::invert(logic::parityOf(levels, pins, n)));
+  case GateKind::notGate:
+    return driveGate(out(), logic::invert(levels[pins[0]]));
+  case GateKind::dff: {
+    SignalValue next;
+    if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out()])
+      scheduleGateTransition(out(), next, msi::quickTime, msi::lazyTime);
+    return;
+  }
+  case GateKind::none:
+    break;
   }
   const CallbackPair calls = phaseTwo->callbacksOf(c);
   if (calls.logicEvaluate)

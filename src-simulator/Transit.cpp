@@ -114,14 +114,11 @@ void PhaseFour::recordEventQueueInput(Event ev) {
   queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
 }
 
-// A request that differs from the level already scheduled, with the times
-// of its quick and lazy steps.
+// A request for a level that differs from the one already scheduled, with
+// the times of its quick and lazy steps. Both levels are levels.
 inline void PhaseFour::scheduleSteps(int signalSerialNumber, SignalValue newSignalValue,
                                      unsigned long quickAt, unsigned long lazyAt) {
-  const SignalValue old = scheduledLevels[signalSerialNumber];
-  if (!isLevel(old) || !isLevel(newSignalValue))
-    return;
-  const Transition &cell = transitionTable[old][newSignalValue];
+  const Transition &cell = transitionTable[scheduledLevels[signalSerialNumber]][newSignalValue];
   if (cell.first.when == none)
     return; // then the second is none too
   queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
@@ -129,13 +126,18 @@ inline void PhaseFour::scheduleSteps(int signalSerialNumber, SignalValue newSign
     queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }
 
+// A callback may ask for anything; what is not a level is ignored.
 void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
                                    long long quickTime, long long lazyTime) {
+  if (!isLevel(scheduledLevels[signalSerialNumber]) || !isLevel(newSignalValue))
+    return;
   scheduleSteps(signalSerialNumber, newSignalValue, eventTime(quickTime), eventTime(lazyTime));
 }
 
+// The kinds evaluated in place compute levels from levels.
 void PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
                                        unsigned quickTime, unsigned lazyTime) {
+  KIRVAN_ASSERT(isLevel(scheduledLevels[signalSerialNumber]) && isLevel(newSignalValue));
   scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
 }
 
