@@ -10,7 +10,7 @@ extern int red_bg, green_bg, blue_bg; // -c: window background colour
 extern int red_sw, green_sw, blue_sw; // -S: sub-window colour
 extern int earlyExitFlag;             // -E: skip the run
 extern char FunctionKeyString[25];    // -F: function-key operations before the first pass
-extern char XW_geometry[20];          // -g: window geometry
+extern char XW_geometry[24];          // -g: window geometry
 extern char CursorKeyString[25];      // -K: cursor-key operations before the first pass
 extern int connectMuxOnlyFlag;        // -m, F7: connecting lines to multiplexers only
 extern int profRunTimeFlag[16];       // -p
@@ -29,6 +29,7 @@ extern const char *keyScriptText;   // -k: timed key presses "<time>:<key>,..."
 extern const char *vcdFileName;     // -w: value change dump of the run
 extern const char *vectorsFileName; // -v: test vectors to apply and check
 extern const char *svgFileName;     // -s: the schematic at the end of the run, as SVG
+extern const char *netlistFileName; // -n: the elaborated netlist, as JSON
 
 // Parses every option into the settings above; ends the process with status 0
 // after the help text of -h, and with status 1 after refusing a -g geometry

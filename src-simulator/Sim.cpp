@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "Memory.h"
+#include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -19,6 +21,7 @@
 #include "Vcd.h"
 #include "Vectors.h"
 #include "cmdLine.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -42,10 +45,18 @@ void Sim(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  if (netlistFileName)
+    checkOutputTarget("-n", netlistFileName);
+  memoryUse = "build the circuit";
   build();
+  memoryUse = "make the simulation tables";
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
+  if (netlistFileName)
+    writeNetlist(netlistFileName, argv[0]);
   deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  if (netlistFileName && earlyExitFlag)
+    endProgram(0); // -n -E: the netlist was all that was asked for
   // The run's tables come from their own mappings: the memory the collected
   // lists held goes back to the system instead of staying in the heap.
   malloc_trim(0);
@@ -58,8 +69,12 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
-  if (!earlyExitFlag)
+  memoryUse = "run the simulation";
+  if (!earlyExitFlag) {
+    warnOfEndlessClock();
     phaseFour->run();
+  }
+  leaveRunLoop();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;

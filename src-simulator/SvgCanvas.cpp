@@ -73,14 +73,7 @@ private:
 // The picture of a full redraw, super probes and the time line included.
 void drawWholePicture(Windex &w) {
   w.clear();
-  phaseFive->drawSchematic();
-  if (phaseFive->interconnectFlag)
-    phaseFive->connect();
-  phaseFive->drawPanes();
-  if (phaseFive->superProbeSelect)
-    phaseFive->displaySuperProbes();
-  if (displayTimeFlag)
-    w.drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(), stallLevel);
+  phaseFive->drawPicture(phaseFive->interconnectFlag);
 }
 
 // Without a display: the default size, or the size -g asks for.
@@ -207,7 +200,8 @@ int writeSchematicSvg(const char *fileName) {
   }
   if (replaceWithText(fileName, svg.document()))
     return 0;
-  std::cerr << fileName << ": cannot write the schematic: " << std::strerror(errno) << "\n";
+  std::cerr << "-s " << fileName << ": cannot write the schematic: " << std::strerror(errno)
+            << "\n";
   return 1;
 }
 

@@ -21,7 +21,7 @@ int red_bg = 0, green_bg = 0, blue_bg = 0;
 int red_sw = 0, green_sw = 0, blue_sw = 0;
 int earlyExitFlag = 0;
 char FunctionKeyString[25] = "";
-char XW_geometry[20] = "";
+char XW_geometry[24] = ""; // holds the longest geometry X takes
 char CursorKeyString[25] = "";
 int connectMuxOnlyFlag = 0;
 int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -38,6 +38,7 @@ const char *keyScriptText = nullptr;
 const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
 const char *svgFileName = nullptr;
+const char *netlistFileName = nullptr;
 
 namespace {
 
@@ -86,7 +87,9 @@ const char helpText[] = "Command line options:\n"
                         " Test Vectors\n"
                         "  -v <vectors-file>\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
-                        "  -s <file.svg>\n";
+                        "  -s <file.svg>\n"
+                        " Netlist File (JSON, after the build; with -E the program stops there)\n"
+                        "  -n <file.json>\n";
 
 const int numberOfFlags = 16;
 
@@ -153,7 +156,7 @@ void setGeometry(char **gargv, const char *text) {
   else if (x < -most - 1 || x > most || y < -most - 1 || y > most)
     problem = "the position must be -32768 to 32767";
   else if (std::string(text).size() >= sizeof XW_geometry)
-    problem = "is longer than 19 characters";
+    problem = "is longer than 23 characters";
   if (problem) {
     std::cerr << gargv[0] << ": -g " << printable(text) << ": " << problem << "\n";
     exit(1);
@@ -256,6 +259,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 's':
     svgFileName = words.word[0];
     break;
+  case 'n':
+    netlistFileName = words.word[0];
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = atoi(words.word[0]);
@@ -272,7 +278,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:n:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;
