@@ -16,8 +16,9 @@ namespace kirvan {
 
 namespace logic {
 
-// ONE and ZERO swap; every other level is undetermined.
-inline SignalValue invert(SignalValue v) {
+// A gate's NOT: ONE and ZERO swap; every other level is undetermined (XXX).
+// swapPairs (RTSigSup.h) is the other inversion, which undoes itself.
+inline SignalValue gateNot(SignalValue v) {
   if (v == ONE)
     return ZERO;
   if (v == ZERO)

@@ -163,15 +163,15 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   case GateKind::orGate:
     return driveGate(out(), logic::highestOf(levels, pins, n));
   case GateKind::nand:
-    return driveGate(out(), logic::invert(logic::lowestOf(levels, pins, n)));
+    return driveGate(out(), logic::gateNot(logic::lowestOf(levels, pins, n)));
   case GateKind::nor:
-    return driveGate(out(), logic::invert(logic::highestOf(levels, pins, n)));
+    return driveGate(out(), logic::gateNot(logic::highestOf(levels, pins, n)));
   case GateKind::xorGate:
     return driveGate(out(), logic::parityOf(levels, pins, n));
   case GateKind::xnor:
-    return driveGate(out(), logic::invert(logic::parityOf(levels, pins, n)));
+    return driveGate(out(), logic::gateNot(logic::parityOf(levels, pins, n)));
   case GateKind::notGate:
-    return driveGate(out(), logic::invert(levels[pins[0]]));
+    return driveGate(out(), logic::gateNot(levels[pins[0]]));
   case GateKind::dff: {
     SignalValue next;
     if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out()])

@@ -33,7 +33,7 @@ SignalValue level(int serial) {
   return phaseThree->currentSignals[serial];
 }
 
-using logic::invert;
+using logic::gateNot;
 
 SignalValue identity(SignalValue v) {
   return v;
@@ -102,13 +102,13 @@ void orGate(int cind) {
   drive(cind, orOfData(cind));
 }
 void nand(int cind) {
-  drive(cind, invert(andOfData(cind)));
+  drive(cind, gateNot(andOfData(cind)));
 }
 void nor(int cind) {
-  drive(cind, invert(orOfData(cind)));
+  drive(cind, gateNot(orOfData(cind)));
 }
 void notGate(int cind) {
-  drive(cind, invert(level(phaseTwo->dataPinsOf(cind)[0])));
+  drive(cind, gateNot(level(phaseTwo->dataPinsOf(cind)[0])));
 }
 void iand(int cind) {
   drive(cind, iandOf(cind));
@@ -126,7 +126,7 @@ void xorGate(int cind) {
   drive(cind, parityOfData(cind));
 }
 void xnor(int cind) {
-  drive(cind, invert(parityOfData(cind)));
+  drive(cind, gateNot(parityOfData(cind)));
 }
 
 void multiLevelCompare(int cind) {
