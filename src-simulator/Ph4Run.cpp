@@ -14,6 +14,7 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "RunWatch.h"
+#include "WebView.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -24,6 +25,11 @@ bool windowOpen() {
   return phaseFive->windexPointer->display != nullptr;
 }
 
+// A window or the web view's page: the user can still act on the run.
+bool userCanAct() {
+  return windowOpen() || webViewOpen();
+}
+
 void drawTimeLine() {
   phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(),
                                              stallLevel);
@@ -32,7 +38,7 @@ void drawTimeLine() {
 // With a window the user watches the console while the circuit runs, so
 // what the circuit printed goes out whenever the window is looked at.
 void handleWindowEvents() {
-  if (!windowOpen())
+  if (!userCanAct())
     return;
   flushConsole();
   while (anyWindowEvents())
@@ -270,7 +276,7 @@ void PhaseFour::run() {
       return;
     if (haltFlag) {
       // Without a window nothing could ever resume the run.
-      if (!windowOpen())
+      if (!userCanAct())
         return;
       handleWindowEvents();
       idle();
@@ -298,7 +304,7 @@ void PhaseFour::run() {
         eventQueue.isEmpty() && activations.isEmpty() && !reStart && !scriptedInputPending();
     if (quiet) {
       // Without a window no input can arrive: a quiet circuit has finished.
-      if (!windowOpen())
+      if (!userCanAct())
         return;
       idle();
     }

@@ -18,6 +18,7 @@
 #include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
+#include "WebView.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -42,6 +43,7 @@ void Sim(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  openWebView();
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
@@ -60,6 +62,7 @@ void Sim(int argc, char **argv, void (*build)()) {
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
   if (!earlyExitFlag)
     phaseFour->run();
+  closeWebView();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;

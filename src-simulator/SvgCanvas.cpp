@@ -6,6 +6,7 @@
 // as the window's font takes them.
 #include "SvgCanvas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -83,7 +84,8 @@ void drawWholePicture(Windex &w) {
     w.drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(), stallLevel);
 }
 
-// Without a display: the default size, or the size -g asks for.
+} // namespace
+
 void pictureSize(const Windex &w, int &width, int &height) {
   width = w.xPixels;
   height = w.yPixels;
@@ -97,6 +99,34 @@ void pictureSize(const Windex &w, int &width, int &height) {
   if ((given & HeightValue) && gh > 0 && gh <= 32767)
     height = static_cast<int>(gh);
 }
+
+// The page's colours of the levels, each with the letter drawn on it: unlike
+// the window's, no two are near white, so ZERO and UNINITIALIZED part.
+struct LevelLook {
+  Ink ink;
+  const char *fill;
+  const char *letterColour;
+  char letter;
+};
+
+namespace {
+
+const LevelLook levelLooks[] = {{Ink::ZERO, "#2b59c3", "#ffffff", '0'},
+                                {Ink::UNINITIALIZED, "#8e44ad", "#ffffff", 'U'},
+                                {Ink::XXX, "#d62728", "#ffffff", 'X'},
+                                {Ink::HIZ, "#f2c12e", "#000000", 'Z'},
+                                {Ink::ONE, "#2ca02c", "#ffffff", '1'}};
+
+const LevelLook *levelLook(Ink ink) {
+  for (const LevelLook &look : levelLooks)
+    if (look.ink == ink)
+      return &look;
+  return nullptr;
+}
+
+// A letter smaller than this many pixels is left out.
+const int smallestLetter = 6;
+const int largestLetter = 14;
 
 } // namespace
 
@@ -115,8 +145,26 @@ void SvgCanvas::element(const char *format, ...) {
 }
 
 void SvgCanvas::fill(Ink ink, int x, int y, int w, int h) {
+  if (const LevelLook *look = lettered ? levelLook(ink) : nullptr) {
+    letteredFill(*look, x, y, w, h);
+    return;
+  }
   element("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
           inkColour(ink));
+}
+
+// One element, so that every line of the document stays one element.
+void SvgCanvas::letteredFill(const LevelLook &look, int x, int y, int w, int h) {
+  const int size = std::min({h - 2, w * 3 / 2, largestLetter});
+  if (size < smallestLetter) {
+    element("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
+            look.fill);
+    return;
+  }
+  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/><text x=\"%g\" "
+          "y=\"%g\" fill=\"%s\" font-size=\"%d\" text-anchor=\"middle\" "
+          "dominant-baseline=\"central\">%c</text></g>\n",
+          x, y, w, h, look.fill, x + w / 2.0, y + h / 2.0, look.letterColour, size, look.letter);
 }
 
 // A thin line covers both end pixels, as the window's does; a bold one is two
@@ -188,24 +236,27 @@ std::string SvgCanvas::document() const {
   return head + body + "</svg>\n";
 }
 
+std::string schematicSvg(bool letteredLevels) {
+  Windex &w = *phaseFive->windexPointer;
+  int width, height;
+  pictureSize(w, width, height);
+  SvgCanvas svg(width, height, w.fontAscent, w.fontDescent, w.fontWidth);
+  svg.lettered = letteredLevels;
+  // Probes draw their panes here even where a run without a display has
+  // them trace to the console.
+  Setting panesDrawn(useXDisplay, 1);
+  w.drawOn(&svg, width, height);
+  drawWholePicture(w);
+  w.drawOn(nullptr, 0, 0);
+  return svg.document();
+}
+
 int writeSchematicSvg(const char *fileName) {
   if (!phaseFive->tiledFlag) {
     SchematicCell root;
     phaseFive->componentTiling(&root);
   }
-  Windex &w = *phaseFive->windexPointer;
-  int width, height;
-  pictureSize(w, width, height);
-  SvgCanvas svg(width, height, w.fontAscent, w.fontDescent, w.fontWidth);
-  {
-    // Probes draw their panes here even where a run without a display has
-    // them trace to the console.
-    Setting panesDrawn(useXDisplay, 1);
-    w.drawOn(&svg, width, height);
-    drawWholePicture(w);
-    w.drawOn(nullptr, 0, 0);
-  }
-  if (replaceWithText(fileName, svg.document()))
+  if (replaceWithText(fileName, schematicSvg(false)))
     return 0;
   std::cerr << fileName << ": cannot write the schematic: " << std::strerror(errno) << "\n";
   return 1;

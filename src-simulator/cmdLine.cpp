@@ -38,6 +38,7 @@ const char *keyScriptText = nullptr;
 const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
 const char *svgFileName = nullptr;
+int webPort = -1;
 
 namespace {
 
@@ -86,7 +87,9 @@ const char helpText[] = "Command line options:\n"
                         " Test Vectors\n"
                         "  -v <vectors-file>\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
-                        "  -s <file.svg>\n";
+                        "  -s <file.svg>\n"
+                        " Schematic in a Browser (on 127.0.0.1; port 0 picks a free one)\n"
+                        "  -b <port>\n";
 
 const int numberOfFlags = 16;
 
@@ -177,6 +180,20 @@ void setStopTime(char **gargv, const char *text) {
   stopTime = value;
 }
 
+// The web view's port: decimal digits, 0 to 65535.
+void setWebPort(char **gargv, const char *text) {
+  long port = 0;
+  size_t digits = 0;
+  for (; text[digits] >= '0' && text[digits] <= '9' && port <= 65535; digits++)
+    port = port * 10 + (text[digits] - '0');
+  if (digits == 0 || text[digits] != '\0' || port > 65535) {
+    std::cerr << gargv[0] << ": -b " << printable(text)
+              << ": the port must be a whole number from 0 (any free one) to 65535\n";
+    exit(1);
+  }
+  webPort = static_cast<int>(port);
+}
+
 int extraWordsOf(int option) {
   switch (option) {
   case 'C':
@@ -256,6 +273,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 's':
     svgFileName = words.word[0];
     break;
+  case 'b':
+    setWebPort(gargv, words.word[0]);
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = atoi(words.word[0]);
@@ -272,7 +292,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:b:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;
