@@ -359,6 +359,12 @@ void route(httplib::Server &http) {
   http.Post("/click", postClick);
   http.Post("/wheel", postWheel);
   http.set_payload_max_length(4096);
+  // The library's default also shares the port (SO_REUSEPORT): a second run
+  // on it would get half of this one's requests.
+  http.set_socket_options([](int socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 }
 
 // A run without a window whose picture has the size -g gives: clicks and the

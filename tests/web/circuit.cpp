@@ -1,7 +1,8 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The web view's test circuit: two switches, each traced through an inverter
-// by a probe, and their AND traced by a third probe. A click on switch a and
-// the key b each change a probe of their own.
+// by a probe, their AND traced by a third, and switch a itself by a fourth
+// in a's column. A click on switch a and the key b each change probes of
+// their own.
 #include "kirvan.h"
 
 void simnet() {
@@ -14,4 +15,5 @@ void simnet() {
   Probe(SD("1c"), na, "na");
   Probe(SD("2c"), nb, "nb");
   Probe(SD("3c"), y, "y");
+  Probe(SD("3a"), a, "a");
 }
