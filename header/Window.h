@@ -7,8 +7,12 @@
 #ifndef KIRVAN_WINDOW_H
 #define KIRVAN_WINDOW_H
 
+#ifdef KIRVAN_NO_X11
+#include "NoX11.h"
+#else
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#endif
 
 namespace kirvan {
 
@@ -147,8 +151,10 @@ private:
   Windex &operator=(const Windex &) = delete;
 };
 
+#ifndef KIRVAN_NO_X11
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);
+#endif
 
 } // namespace kirvan
 

@@ -5,7 +5,11 @@
 // the same kind, except -t, which toggles.
 #include "cmdLine.h"
 
+#ifdef KIRVAN_NO_X11
+#include "NoX11.h"
+#else
 #include <X11/Xutil.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
