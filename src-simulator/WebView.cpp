@@ -189,6 +189,8 @@ void publish() {
   if (!phaseFive->tiledFlag)
     return;
   std::string svg = schematicSvg(true);
+  // The first picture gathered the super probes, as the window's first does.
+  phaseFive->superProbeCollect = 0;
   std::string state = stateJson();
   {
     std::lock_guard<std::mutex> lock(server->mutex);

@@ -12,6 +12,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 from webtest import Run, eventually, expect, fail, request
 
@@ -95,11 +96,22 @@ def main(program):
         expect("POST /click on switch a", run.post("/click", click), (204, ""))
         eventually("GET /state after the click", run.state, state(60, "0", "0", "1", "1", "1"))
         expect("POST /click beside every pane", run.post("/click", "0 0"), (204, ""))
+        check_super_probes(run)
         expect("POST /key F10", run.post("/key", "F10"), (204, ""))
         expect("the exit status after F10", run.wait(), 0)
         check_console(run)
     finally:
         run.close()
+
+
+# F8 shows the super probes, gathered once from the first picture: the four
+# probes' panes and 13 of them, however many frames are drawn.
+def check_super_probes(run):
+    lettered = lambda: run.get("/svg")[1].count("<g>")
+    expect("POST /key F8", run.post("/key", "F8"), (204, ""))
+    eventually("lettered panes with the super probes shown", lettered, 17)
+    time.sleep(0.3)
+    expect("lettered panes ten frames later", lettered(), 17)
 
 
 def check_console(run):
