@@ -8,10 +8,12 @@
 
 #include <sys/random.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <httplib.h>
 #include <iostream>
