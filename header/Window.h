@@ -151,6 +151,10 @@ private:
   Windex &operator=(const Windex &) = delete;
 };
 
+// In a library built without X11, a run that would open a window (neither
+// -X nor -b) is refused with a message and status 1: nothing could show it.
+void refuseWindowWithoutX11();
+
 #ifndef KIRVAN_NO_X11
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);

@@ -19,6 +19,7 @@
 #include "Vcd.h"
 #include "Vectors.h"
 #include "WebView.h"
+#include "Window.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -38,6 +39,7 @@ template <typename Phase> void deletePhase(Phase *&phase) {
 
 void Sim(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
+  refuseWindowWithoutX11();
   startKeyScript(); // -k, -v, -w and -s: refused before the build when unusable
   readVectors();
   openVcd(argv[0]);

@@ -13,7 +13,6 @@
 #include "Canvas.h"
 #include "Ph4.h"
 #include "RunWatch.h"
-#include "WebView.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -185,6 +184,16 @@ int catchIOError(Display *display) {
 }
 #endif
 
+void refuseWindowWithoutX11() {
+#ifdef KIRVAN_NO_X11
+  if (useXDisplay && webPort < 0) {
+    std::cerr << "this Kirvan was built without X11: use -b PORT to see the schematic in a "
+                 "browser, or -X to run without a window\n";
+    std::exit(1);
+  }
+#endif
+}
+
 Windex::Windex(const char *labelString)
     : display(nullptr), window(0), gc(nullptr), hint(), screen(0), foreground(0), background(0),
       subwin(0), event(), cursor(0), xPixels(defaultWidth), yPixels(defaultHeight), numClips(0) {
@@ -193,12 +202,7 @@ Windex::Windex(const char *labelString)
   if (!useXDisplay)
     return;
 #ifdef KIRVAN_NO_X11
-  (void)labelString;
-  if (!webViewOpen()) {
-    std::cerr << "this Kirvan was built without X11: use -b PORT to see the schematic in a "
-                 "browser, or -X to run without a window\n";
-    std::exit(1);
-  }
+  (void)labelString; // refuseWindowWithoutX11 has let only -b through
 #else
   char windowName[100];
   std::snprintf(windowName, sizeof windowName, "%s%s", labelString, WindowLabelString);

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # A library built without X11: a run that would open a window says what to
-# use instead and fails, before any of the run's console lines.
+# use instead and fails before the circuit is built.
 #   no_window.test.sh <circuit program>
 set -u
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 "$1" -T 100 >/dev/null 2>"$err"
 status=$?
-expected="There are 9 components.
-There are 7 signals.
-this Kirvan was built without X11: use -b PORT to see the schematic in a browser, or -X to run without a window"
+expected="this Kirvan was built without X11: use -b PORT to see the schematic in a browser, or -X to run without a window"
 if [ "$status" -ne 1 ] || [ "$(cat "$err")" != "$expected" ]; then
   echo "FAIL: status $status (wanted 1), standard error:" >&2
   cat "$err" >&2
