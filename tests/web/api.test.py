@@ -8,11 +8,13 @@
 #   api.test.py <circuit program>
 # KIRVAN_UPDATE_GOLDEN=1 rewrites circuit.svg, the picture once settled, and
 # api.stderr, the console after the address.
+import json
 import os
 import re
 import subprocess
 import sys
 import time
+import urllib.request
 
 from webtest import Run, eventually, expect, fail, request
 
@@ -88,7 +90,7 @@ def main(program):
             expect(f"POST /wheel {body!r}", run.post("/wheel", body), BAD_WHEEL)
         expect("GET /state after refused input", run.state(), state(20, "1", "1", "0", "0", "0"))
 
-        expect("POST /key b", run.post("/key", "b"), (204, ""))
+        check_events(run)
         eventually("GET /state after the key b", run.state, state(40, "1", "0", "0", "0", "1"))
         # Switch a lies in the probe a's column, two rows above it.
         na, nb, _, a = probe_centres(svg)
@@ -102,6 +104,38 @@ def main(program):
         check_console(run)
     finally:
         run.close()
+
+
+def next_frame(stream):
+    """The data of the next frame event of a server-sent event stream."""
+    event = None
+    for line in stream:
+        line = line.decode().rstrip("\n")
+        if line.startswith("event: "):
+            event = line[len("event: "):]
+        elif line.startswith("data: ") and event == "frame":
+            return json.loads(line[len("data: "):])
+
+
+# The stream starts with the whole picture; a key then sends only the run of
+# elements that changed, up to the frame of the settled state. The page's
+# test shows that the page applies them.
+def check_events(run):
+    with urllib.request.urlopen(run.url("/events"), timeout=10) as stream:
+        first = next_frame(stream)
+        expect("the first frame's picture", first.get("svg"), run.get("/svg")[1])
+        expect("POST /key b", run.post("/key", "b"), (204, ""))
+        # A page that fell behind by a frame is sent the whole picture again.
+        frame, changes = first, 0
+        while frame["state"]["time"] < 40:
+            following = next_frame(stream)
+            if following["frame"] == frame["frame"] + 1:
+                expect("a following frame sends only what changed", "svg" in following, False)
+                changes += 1
+            frame = following
+        expect("some frame came as a change", changes > 0, True)
+        expect("the settled frame's probes", frame["state"]["probes"],
+               state(40, "1", "0", "0", "0", "1")["probes"])
 
 
 # F8 shows the super probes, gathered once from the first picture: the four

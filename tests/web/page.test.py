@@ -2,8 +2,8 @@
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The page in headless Chromium, with -X so that the page is the run's only
 # window: it shows the schematic with lettered levels, a click on a switch's
-# pane and a typed key change the probes, the wheel zooms, and F10 ends the
-# run with status 0.
+# pane and a typed key change the probes and the waveform strip, the wheel
+# zooms, and F10 ends the run with status 0.
 #   page.test.py <circuit program>
 import sys
 
@@ -16,6 +16,14 @@ PROBES = "document.getElementById('probes').textContent"
 BOXES = "Array.from(document.querySelectorAll('#picture svg > g rect')).map(r => {" \
         " const b = r.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; })"
 STATUS = "document.getElementById('status').textContent"
+# The colour at the right end of each row of the waveform strip: the probes'
+# latest levels.
+STRIP_ENDS = "(() => { const c = document.getElementById('strip');" \
+             " const g = c.getContext('2d'); const rows = (c.height - 14) / 16;" \
+             " return Array.from({length: rows}, (_, r) =>" \
+             " Array.from(g.getImageData(c.width - 6, r * 16 + 8, 1, 1).data.slice(0, 3))" \
+             ".map(v => v.toString(16).padStart(2, '0')).join('')); })()"
+ZERO, ONE = "2b59c3", "2ca02c"
 
 
 def centre(box):
@@ -45,6 +53,8 @@ def main(program):
         eventually("the probes after the key b", lambda: browser.evaluate(PROBES),
                    "na 0  nb 0  y 1  a 1")
         expect("the letters after the key b", browser.evaluate(LETTERS), "0011")
+        expect("the waveform strip's latest levels", browser.evaluate(STRIP_ENDS),
+               [ZERO, ZERO, ONE, ONE])
 
         # One wheel step in shows 4/5 of the view: every pane grows by 5/4.
         width = browser.evaluate(BOXES)[0][2]
