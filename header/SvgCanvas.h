@@ -25,6 +25,7 @@ public:
   void arc(int x, int y, int w, int h, int angle1, int angle2, bool filled) override;
   void polygon(const PixelPoint *points, int n) override;
   void text(int x, int y, const char *s) override;
+  void levelLetter(Ink level, int x, int y, int w, int h) override;
   // The whole document.
   std::string document() const;
   // Levels in the web page's colours, each fill with its letter (0 1 X Z U)
@@ -37,6 +38,7 @@ private:
   std::string body;
   void element(const char *format, ...) __attribute__((format(printf, 2, 3)));
   void letteredFill(const LevelLook &look, int x, int y, int w, int h);
+  void letter(const LevelLook &look, double cx, double cy, int size); // ends the group
 };
 
 // The size the picture is drawn at: the window's; without a display the

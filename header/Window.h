@@ -71,6 +71,9 @@ public:
   void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
   void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
   void drawText(int x, int y, const char *s);
+  // The level's letter over a pattern pane's box, where the canvas letters
+  // levels (the web view's); a box not wholly in the picture gets none.
+  void drawLevelLetter(Ink level, int xs, int ys, int w, int h);
   // Clears the box together with the outline drawRectangle draws around it,
   // which reaches one pixel further right and down, and with the ends of
   // lines drawn to its far corners.

@@ -128,6 +128,12 @@ const LevelLook *levelLook(Ink ink) {
 const int smallestLetter = 6;
 const int largestLetter = 14;
 
+// The letter's size in a box, or 0 when the box is too small for one.
+int letterSize(int w, int h) {
+  const int size = std::min({h - 2, w * 3 / 2, largestLetter});
+  return size < smallestLetter ? 0 : size;
+}
+
 } // namespace
 
 SvgCanvas::SvgCanvas(int width, int height, int fontAscent, int fontDescent, int fontWidth)
@@ -155,16 +161,34 @@ void SvgCanvas::fill(Ink ink, int x, int y, int w, int h) {
 
 // One element, so that every line of the document stays one element.
 void SvgCanvas::letteredFill(const LevelLook &look, int x, int y, int w, int h) {
-  const int size = std::min({h - 2, w * 3 / 2, largestLetter});
-  if (size < smallestLetter) {
+  const int size = letterSize(w, h);
+  if (size == 0) {
     element("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
             look.fill);
     return;
   }
-  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/><text x=\"%g\" "
-          "y=\"%g\" fill=\"%s\" font-size=\"%d\" text-anchor=\"middle\" "
+  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", x, y, w, h,
+          look.fill);
+  letter(look, x + w / 2.0, y + h / 2.0, size);
+}
+
+void SvgCanvas::letter(const LevelLook &look, double cx, double cy, int size) {
+  element("<text x=\"%g\" y=\"%g\" fill=\"%s\" font-size=\"%d\" text-anchor=\"middle\" "
           "dominant-baseline=\"central\">%c</text></g>\n",
-          x, y, w, h, look.fill, x + w / 2.0, y + h / 2.0, look.letterColour, size, look.letter);
+          cx, cy, look.letterColour, size, look.letter);
+}
+
+// A badge of the level's colour with its letter, in the middle of the box.
+void SvgCanvas::levelLetter(Ink level, int x, int y, int w, int h) {
+  const LevelLook *look = lettered ? levelLook(level) : nullptr;
+  const int size = look ? letterSize(w, h) : 0;
+  if (size == 0)
+    return;
+  const int badgeWidth = size, badgeHeight = size + 2;
+  const int bx = x + (w - badgeWidth) / 2, by = y + (h - badgeHeight) / 2;
+  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", bx, by, badgeWidth,
+          badgeHeight, look->fill);
+  letter(*look, bx + badgeWidth / 2.0, by + badgeHeight / 2.0, size);
 }
 
 // A thin line covers both end pixels, as the window's does; a bold one is two

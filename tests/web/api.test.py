@@ -55,9 +55,10 @@ def request_with(run, path, token):
     return request(run.base + path + "?token=" + token)
 
 
-# The centre of the lettered pane of each probe, in picture pixels, in
-# drawing order: na (1c), nb (2c), y (3c), a (3a).
-def probe_centres(svg):
+# The centre of each lettered pane, in picture pixels, in drawing order: the
+# switches a (1a) and b (2a), whose letters sit in their panes' middle, then
+# the probes na (1c), nb (2c), y (3c) and a (3a).
+def lettered_centres(svg):
     boxes = re.findall(r'<g><rect x="(\d+)" y="(\d+)" width="(\d+)" height="(\d+)"', svg)
     return [(int(x) + int(w) // 2, int(y) + int(h) // 2) for x, y, w, h in boxes]
 
@@ -92,9 +93,8 @@ def main(program):
 
         check_events(run)
         eventually("GET /state after the key b", run.state, state(40, "1", "0", "0", "0", "1"))
-        # Switch a lies in the probe a's column, two rows above it.
-        na, nb, _, a = probe_centres(svg)
-        click = f"{a[0]} {a[1] - 2 * (nb[1] - na[1])}"
+        switch_a = lettered_centres(svg)[0]
+        click = f"{switch_a[0]} {switch_a[1]}"
         expect("POST /click on switch a", run.post("/click", click), (204, ""))
         eventually("GET /state after the click", run.state, state(60, "0", "0", "1", "1", "1"))
         expect("POST /click beside every pane", run.post("/click", "0 0"), (204, ""))
@@ -138,14 +138,14 @@ def check_events(run):
                state(40, "1", "0", "0", "0", "1")["probes"])
 
 
-# F8 shows the super probes, gathered once from the first picture: the four
-# probes' panes and 13 of them, however many frames are drawn.
+# F8 shows the super probes, gathered once from the first picture: the six
+# lettered panes and 13 of them, however many frames are drawn.
 def check_super_probes(run):
     lettered = lambda: run.get("/svg")[1].count("<g>")
     expect("POST /key F8", run.post("/key", "F8"), (204, ""))
-    eventually("lettered panes with the super probes shown", lettered, 17)
+    eventually("lettered panes with the super probes shown", lettered, 19)
     time.sleep(0.3)
-    expect("lettered panes ten frames later", lettered(), 17)
+    expect("lettered panes ten frames later", lettered(), 19)
 
 
 def check_console(run):

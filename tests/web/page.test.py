@@ -9,7 +9,9 @@ import sys
 
 from webtest import Browser, Run, eventually, expect, fail
 
-# The lettered panes in drawing order: the probes na (1c), nb (2c), y (3c), a (3a).
+# The lettered panes in drawing order: the switches a (1a) and b (2a), whose
+# letters sit in the middle of their panes, then the probes na (1c), nb (2c),
+# y (3c) and a (3a).
 LETTERS = "Array.from(document.querySelectorAll('#picture svg > g text'))" \
           ".map(t => t.textContent).join('')"
 PROBES = "document.getElementById('probes').textContent"
@@ -35,32 +37,31 @@ def main(program):
     browser = Browser()
     try:
         browser.open(run.url("/"))
-        eventually("the probes' letters in the picture", lambda: browser.evaluate(LETTERS), "1100")
+        eventually("the probes' letters in the picture", lambda: browser.evaluate(LETTERS), "001100")
         eventually("the probes under the picture", lambda: browser.evaluate(PROBES),
                    "na 1  nb 1  y 0  a 0")
         eventually("the status line", lambda: browser.evaluate(STATUS), "time 20  running")
 
-        # Switch a lies in the probe a's column, two rows above it.
-        na, nb, _, a = browser.evaluate(BOXES)
-        row = centre(nb)[1] - centre(na)[1]
-        browser.click(centre(a)[0], centre(a)[1] - 2 * row)
+        switch_a = browser.evaluate(BOXES)[0]
+        browser.click(*centre(switch_a))
         eventually("the letters after a click on switch a", lambda: browser.evaluate(LETTERS),
-                   "0101")
+                   "100101")
         eventually("the probes after a click on switch a", lambda: browser.evaluate(PROBES),
                    "na 0  nb 1  y 0  a 1")
 
         browser.key("b", "KeyB", 66, "b")
         eventually("the probes after the key b", lambda: browser.evaluate(PROBES),
                    "na 0  nb 0  y 1  a 1")
-        expect("the letters after the key b", browser.evaluate(LETTERS), "0011")
+        expect("the letters after the key b", browser.evaluate(LETTERS), "110011")
         expect("the waveform strip's latest levels", browser.evaluate(STRIP_ENDS),
                [ZERO, ZERO, ONE, ONE])
 
         # One wheel step in shows 4/5 of the view: every pane grows by 5/4.
-        width = browser.evaluate(BOXES)[0][2]
+        probe_na = 2
+        na = browser.evaluate(BOXES)[probe_na]
         browser.wheel(*centre(na), -100)
         eventually("a pane grown by 5/4 after a wheel step in",
-                   lambda: abs(browser.evaluate(BOXES)[0][2] / width - 1.25) < 0.02, True)
+                   lambda: abs(browser.evaluate(BOXES)[probe_na][2] / na[2] - 1.25) < 0.02, True)
 
         browser.key("F10", "F10", 121)
         expect("the exit status after F10", run.wait(), 0)
