@@ -30,29 +30,26 @@ fail() {
 
 pass() { echo "ok: $*"; }
 
-# Starts Xvfb on the first free display number from 70 on (1280x1024, 24 bits,
-# or the depth given).
+# Starts Xvfb on a free display (1280x1024, 24 bits, or the depth given).
+# The server picks the number itself (-displayfd) and takes its lock
+# atomically, so test runs started together never share a server.
 start_x() {
   local depth=${1:-24}
   [ -x "$xpixels" ] || { echo "missing $xpixels (build the xpixels target)"; exit 2; }
-  local n
-  for n in $(seq 70 130); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >"$harness_tmp/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    local tries
-    for tries in $(seq 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
+  local fifo=$harness_tmp/displayfd n=
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp 3>"$fifo" >"$harness_tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    return 0
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
   echo "cannot start Xvfb"
   exit 2
 }
