@@ -3,6 +3,7 @@
 #ifndef KIRVAN_COMPLIST_H
 #define KIRVAN_COMPLIST_H
 
+#include "Diagnostics.h"
 #include "SecEvTyp.h"
 #include "Signal.h"
 
@@ -15,6 +16,7 @@ public:
   void (*logicEvaluate)(int);
   SecondaryEvaluatePointer secondaryEvaluate;
   const int *iconArray;
+  const int *registeredIcon; // the icon given, also when visibleFlag left iconArray null
   void (*drawDynamic)(int);
   void (*xEventTriggered)(int);
   void (*heapQueueEventTriggered)(int);
@@ -22,6 +24,7 @@ public:
   int selfActivating;
   int graphicLevel;
   char *graphicPosition;
+  SourcePlace positionPlace; // where the circuit wrote the position
   char *decal;
   int numberOfDataInputs;
   int *dataInputs;

@@ -1,9 +1,10 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The files a run writes at the user's request: the dump (-w) and the
-// schematic picture (-s). Each is checked before the build, so that a folder,
-// the file of -v, the program itself, the other output and a file the user
-// may not write are refused at once rather than after a long run; and a file
-// is only ever replaced by a complete one, written beside it and renamed.
+// The files a run writes at the user's request: the dump (-w), the
+// schematic picture (-s) and the netlist (-n). Each is checked before the
+// build, so that a folder, the file of -v, the netlist kirvan-run reads, the
+// program itself, another output and a file the user may not write are
+// refused at once rather than after a long run; and a file is only ever
+// replaced by a complete one, written beside it and renamed.
 #ifndef KIRVAN_OUTPUT_FILE_H
 #define KIRVAN_OUTPUT_FILE_H
 
@@ -11,6 +12,10 @@
 #include <sys/stat.h>
 
 namespace kirvan {
+
+// The netlist file kirvan-run reads, null in a circuit program: no output
+// replaces it.
+extern const char *netlistInputFileName;
 
 // "<option> <file>: <reason>" on standard error, then the program ends with
 // status 1.

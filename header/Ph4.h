@@ -82,6 +82,19 @@ private:
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
+  // The components that may share each bus, listed on the first release of
+  // one: busDrivers[busDriverStart[s]] up to busDriverStart[s + 1].
+  std::vector<int> busDriverStart, busDrivers;
+  // While the holder of this bus lets it go, the other buffers on it are
+  // evaluated, and the first that asks for a definite level takes it.
+  struct BusOffer {
+    int bus = -1;
+    int taker = -1;
+    SignalValue level = HIZ;
+    long long quickTime = 0, lazyTime = 0;
+  } busOffer;
+  void listBusDrivers();
+  bool handBusOver(int holder, int s);
   unsigned long eventTime(long long delay) const;
   void queueChange(unsigned long t, int s, SignalValue v);
   SignalValue *scheduledLevels; // phaseThree->scheduledSignals

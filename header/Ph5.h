@@ -33,6 +33,9 @@ public:
   void connect();
   void drawPanes();
   void displaySuperProbes();
+  // The whole picture as the run stands now: schematic, connecting lines
+  // when asked, panes, super probes and time line when they are on.
+  void drawPicture(bool connectLines);
   bool isShown(int c) const; // the visibility rule at the current level
 };
 

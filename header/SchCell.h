@@ -50,8 +50,10 @@ void getSubCell(SchematicCell *node, const char *sa, const char *sb, SchematicCe
 void enterSchematicCell(SchematicCell *root, const char *s);
 // What makes s name no cell, or empty when it is well formed.
 std::string positionProblem(const char *s);
-// Warns of every grid axis whose labels mix digits and letters and so span
-// many empty rows or columns, naming the components that widened it.
+// The rule of the grid, for the warnings about positions.
+extern const char *const gridRule;
+// Warns of every grid axis whose labels mix digits, letters and capital
+// letters and so span many empty rows or columns, naming the components that widened it.
 void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *const *decals);
 void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &w, int &h);
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "Diagnostics.h"
 
@@ -25,6 +26,13 @@ static_assert(ZERO < UNINITIALIZED && UNINITIALIZED < XXX && XXX < HIZ && HIZ < 
 // Writes the level's name to standard error, without a line end.
 void saySignalValue(const SignalValue sv);
 
+// The bit number of operator[], with the place of the circuit's expression.
+struct BitNumber {
+  int bit;
+  SourcePlace where;
+  BitNumber(int bit, const SourcePlace &where = SourcePlace()) : bit(bit), where(where) {}
+};
+
 // A handle on a vector of signal serial numbers. Declaring a handle with a
 // non-zero length creates signals; every operator builds a new handle over
 // existing signals. Bit 0 is element 0 and the least significant bit.
@@ -44,11 +52,14 @@ public:
   Signal(const Signal &siga);
   ~Signal();
 
-  Signal operator[](int sub) const;
-  Signal sub(int start, int end) const;
+  // A bit past the end stops the build, naming the circuit's line.
+  Signal operator[](BitNumber sub) const;
+  Signal sub(int start, int end, const SourcePlace &where = SourcePlace()) const;
   Signal operator,(const Signal &siga) const; // siga is the low part
   Signal operator-(const Signal &sig) const;  // range of serial numbers
-  Signal operator=(const Signal &sig) const;  // refused: handles are built by initialisation
+  // A handle names its signals from its declaration on; "b = a;" would
+  // connect nothing, so the compiler refuses it and shows this line:
+  Signal &operator=(const Signal &) = delete; // Signal b = a; names a's signals; a gate drives b
   void print() const;
 
 private:
@@ -56,7 +67,8 @@ private:
   // they fit: building the many one-bit handles of a netlist allocates nothing.
   static const int localRoom = 48;
   alignas(int) char local[localRoom];
-  char *block = nullptr; // the heap storage used instead when they do not fit
+  char *block = nullptr;        // the heap storage used instead when they do not fit
+  std::string bitsText() const; // the bits there are, for a bad selection
 
   // A derived handle of nr bits, to be filled by the caller, named by the
   // concatenation of nameParts (a null part counts as empty).

@@ -11,7 +11,8 @@
 // after it (100000 time units before any such line). For grading, "points <n>"
 // gives the rows after it that weight (1 before any such line; 0 is allowed),
 // and "test <name>" starts a named group of rows (the name is the rest of the
-// line; rows before the first such line belong to no named test). A header
+// line; rows before the first such line belong to no named test), and
+// "test <name> hidden" one whose levels the students' reports do not show. A header
 // line cannot begin with a column named settle, points or test.
 //
 // Once the circuit has settled from its start, each row in turn toggles the
@@ -55,6 +56,7 @@ struct VectorTable {
   std::vector<signed char> levels;        // row after row: a SignalValue, or dontCare
   std::vector<VectorRowPlace> places;     // per row
   std::vector<std::string> testNames;     // in the order of the file
+  std::vector<bool> hiddenTests;          // per test name
   int numberOfRows() const { return static_cast<int>(settleTimes.size()); }
   signed char level(int row, int column) const { return levels[row * columns.size() + column]; }
 };

@@ -155,7 +155,8 @@ private:
 };
 
 // In a library built without X11, a run that would open a window (neither
-// -X nor -b) is refused with a message and status 1: nothing could show it.
+// -X nor -b, and not -n with -E) is refused with a message and status 1:
+// nothing could show it.
 void refuseWindowWithoutX11();
 
 #ifndef KIRVAN_NO_X11

@@ -29,6 +29,7 @@ extern const char *keyScriptText;   // -k: timed key presses "<time>:<key>,..."
 extern const char *vcdFileName;     // -w: value change dump of the run
 extern const char *vectorsFileName; // -v: test vectors to apply and check
 extern const char *svgFileName;     // -s: the schematic at the end of the run, as SVG
+extern const char *netlistFileName; // -n: the elaborated netlist, as JSON
 extern int webPort; // -b: the web view's port on 127.0.0.1 (0: any free one); -1 without -b
 
 // Parses every option into the settings above; ends the process with status 0

@@ -38,6 +38,11 @@ void switchPane(int c);
 void clock(int c);
 void stop(int c);
 
+// Before a run without a window: when a Clock keeps it going and nothing
+// (-T, -k, -v, a Stop) ends it, says so once on standard error, if that is a
+// terminal.
+void warnOfEndlessClock();
+
 } // namespace kirvan
 
 #endif

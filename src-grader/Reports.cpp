@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -24,19 +25,31 @@ std::string pointsText(int points) {
   return std::to_string(points) + (points == 1 ? " point" : " points");
 }
 
-// "vector 4 (line 12, test carry, 3 points)"
+bool isHidden(const VectorTable &layout, int row) {
+  const int test = layout.places[row].test;
+  return test != noTest && layout.hiddenTests[test];
+}
+
+// "vector 4 (line 12, test carry, 3 points)", with ", hidden" after the
+// test's name for a hidden test.
 std::string rowName(const VectorTable &layout, int row) {
   const VectorRowPlace &place = layout.places[row];
   std::string name = "vector " + std::to_string(row + 1) + " (line " + std::to_string(place.line);
   if (place.test != noTest)
-    name += ", test " + layout.testNames[place.test];
+    name += ", test " + layout.testNames[place.test] + (isHidden(layout, row) ? ", hidden" : "");
   return name + ", " + pointsText(place.points) + ")";
 }
 
-std::string rowLine(const VectorTable &layout, int row, const RowResult &result) {
+// The students' reports say of a hidden test's row only whether it passed:
+// its message would show the expected level.
+std::string rowLine(const VectorTable &layout, int row, const RowResult &result,
+                    Audience audience) {
+  if (result.passed)
+    return rowName(layout, row) + ": passed";
+  if (audience == Audience::student && isHidden(layout, row))
+    return rowName(layout, row) + ": failed";
   return rowName(layout, row) +
-         (result.passed ? ": passed"
-                        : ": failed: " + (result.message.empty() ? "not reached" : result.message));
+         ": failed: " + (result.message.empty() ? "not reached" : result.message);
 }
 
 const RowResult notRun{false, "not run"};
@@ -61,9 +74,32 @@ size_t utf8Length(const std::string &text, size_t at) {
   return length;
 }
 
+// Calls `character` with each valid UTF-8 character that is no control
+// byte (but those of `kept`), and writes every other byte as \xNN.
+template <typename Character>
+std::string escapedBytes(const std::string &text, const char *kept, Character character) {
+  std::string escaped;
+  for (size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const size_t length = utf8Length(text, at);
+    const bool control = (static_cast<unsigned char>(c) < 0x20 && !strchr(kept, c)) || c == 0x7f;
+    if (length == 0 || control || c == '\0') {
+      char code[8];
+      snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+      escaped += code;
+      at++;
+      continue;
+    }
+    character(escaped, at, length);
+    at += length;
+  }
+  return escaped;
+}
+
 } // namespace
 
-std::vector<TestScore> testScores(const GradeSettings &settings, const StudentResult &result) {
+std::vector<TestScore> testScores(const GradeSettings &settings, const StudentResult &result,
+                                  Audience audience) {
   std::vector<TestScore> tests;
   for (size_t k = 0; k < settings.suite.size(); k++) {
     const SuiteFile &file = settings.suite[k];
@@ -72,11 +108,12 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
     std::vector<TestScore> group(layout.testNames.size() + 1);
     std::vector<bool> used(group.size(), false);
     group[0].name = file.stem;
-    for (size_t t = 0; t < layout.testNames.size(); t++)
+    for (size_t t = 0; t < layout.testNames.size(); t++) {
       group[t + 1].name = file.stem + ": " + layout.testNames[t];
-    const std::string failure = !result.built            ? result.verdict
-                                : k < result.runs.size() ? result.runs[k].verdict
-                                                         : "";
+      group[t + 1].hidden = layout.hiddenTests[t];
+    }
+    const bool ran = k < result.runs.size();
+    const std::string failure = ran ? result.runs[k].verdict : result.verdict;
     for (int row = 0; row < layout.numberOfRows(); row++) {
       const VectorRowPlace &place = layout.places[row];
       TestScore &test = group[place.test + 1];
@@ -90,8 +127,8 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
       if (test.passed && !failure.empty())
         test.output = failure + "\n";
       test.passed = false;
-      if (result.built)
-        test.output += rowLine(layout, row, row_result) + "\n";
+      if (ran)
+        test.output += rowLine(layout, row, row_result, audience) + "\n";
     }
     for (size_t t = 0; t < group.size(); t++)
       if (used[t] || t > 0)
@@ -100,21 +137,15 @@ std::vector<TestScore> testScores(const GradeSettings &settings, const StudentRe
   return tests;
 }
 
+std::string printable(const std::string &text) {
+  return escapedBytes(text, "", [&text](std::string &escaped, size_t at, size_t length) {
+    escaped.append(text, at, length);
+  });
+}
+
 std::string xmlEscaped(const std::string &text) {
-  std::string escaped;
-  for (size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    const size_t length = utf8Length(text, at);
-    const bool control =
-        static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-    if (length == 0 || control || c == 0x7f) {
-      char code[8];
-      snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
-      escaped += code;
-      at++;
-      continue;
-    }
-    switch (c) {
+  return escapedBytes(text, "\t\n\r", [&text](std::string &escaped, size_t at, size_t length) {
+    switch (text[at]) {
     case '&':
       escaped += "&amp;";
       break;
@@ -133,24 +164,27 @@ std::string xmlEscaped(const std::string &text) {
     default:
       escaped.append(text, at, length);
     }
-    at += length;
-  }
-  return escaped;
+  });
 }
 
 std::string csvField(const std::string &text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos)
-    return text;
+  // A spreadsheet would take such a cell for a formula.
+  const bool formula = !text.empty() && text[0] != '\0' && strchr("=+-@", text[0]);
+  const std::string cell = formula ? "'" + text : text;
+  if (cell.find_first_of(",\"\r\n") == std::string::npos)
+    return cell;
   std::string quoted = "\"";
-  for (char c : text)
+  for (char c : cell)
     quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
 
 std::string reportText(const GradeSettings &settings, const StudentResult &result) {
   std::ostringstream text;
-  text << result.name << ": " << result.verdict << "\n";
+  text << printable(result.name) << ": " << result.verdict << "\n";
   if (!result.built) {
+    if (result.buildLog.empty()) // refused before the build
+      return text.str();
     text << "\nCompiler messages (first " << traceLines << " lines):\n";
     std::istringstream lines(result.buildLog);
     std::string line;
@@ -158,12 +192,15 @@ std::string reportText(const GradeSettings &settings, const StudentResult &resul
       text << line << "\n";
     return text.str();
   }
-  for (size_t k = 0; k < settings.suite.size(); k++) {
+  if (!result.netlistTrace.empty())
+    text << "\nWriting the netlist (first " << traceLines << " lines of standard error):\n"
+         << result.netlistTrace << (result.netlistTrace.back() == '\n' ? "" : "\n");
+  for (size_t k = 0; k < result.runs.size(); k++) {
     const SuiteFile &file = settings.suite[k];
     const RunResult &run = result.runs[k];
     text << "\n" << file.name << ": " << (run.verdict.empty() ? "ran" : run.verdict) << "\n";
     for (int row = 0; row < file.layout.numberOfRows(); row++)
-      text << "  " << rowLine(file.layout, row, run.rows[row]) << "\n";
+      text << "  " << rowLine(file.layout, row, run.rows[row], Audience::student) << "\n";
     text << "\nTrace of " << file.name << " (first " << traceLines << " lines of standard error):\n"
          << run.trace;
     if (!run.trace.empty() && run.trace.back() != '\n')
@@ -175,19 +212,24 @@ std::string reportText(const GradeSettings &settings, const StudentResult &resul
 std::string csvText(const std::vector<StudentResult> &results) {
   std::string text = "student,score,max_score,verdict\n";
   for (const StudentResult &result : results)
-    text += csvField(result.name) + "," + std::to_string(result.score) + "," +
-            std::to_string(result.maxScore) + "," + csvField(result.verdict) + "\n";
+    text += csvField(printable(result.name)) + "," + std::to_string(result.score) + "," +
+            std::to_string(result.maxScore) + "," + csvField(printable(result.verdict)) + "\n";
   return text;
 }
 
-nlohmann::ordered_json resultsJson(const GradeSettings &settings, const StudentResult &result) {
+nlohmann::ordered_json resultsJson(const GradeSettings &settings, const StudentResult &result,
+                                   Audience audience) {
   nlohmann::ordered_json tests = nlohmann::ordered_json::array();
-  for (const TestScore &test : testScores(settings, result))
-    tests.push_back({{"name", test.name},
-                     {"score", test.score},
-                     {"max_score", test.maxScore},
-                     {"status", test.passed ? "passed" : "failed"},
-                     {"output", test.output}});
+  for (const TestScore &test : testScores(settings, result, audience)) {
+    nlohmann::ordered_json entry = {{"name", test.name},
+                                    {"score", test.score},
+                                    {"max_score", test.maxScore},
+                                    {"status", test.passed ? "passed" : "failed"}};
+    if (test.hidden)
+      entry["visibility"] = "hidden";
+    entry["output"] = test.output;
+    tests.push_back(entry);
+  }
   return {{"score", result.score},
           {"max_score", result.maxScore},
           {"execution_time", roundedSeconds(result.seconds)},
@@ -200,7 +242,7 @@ nlohmann::ordered_json classJson(const GradeSettings &settings,
   nlohmann::ordered_json students = nlohmann::ordered_json::array();
   for (const StudentResult &result : results) {
     nlohmann::ordered_json entry = {{"student", result.name}};
-    entry.update(resultsJson(settings, result));
+    entry.update(resultsJson(settings, result, Audience::teacher));
     students.push_back(entry);
   }
   return students;
@@ -214,7 +256,7 @@ std::string junitText(const GradeSettings &settings, const std::vector<StudentRe
   std::ostringstream suites;
   int allTests = 0, allFailures = 0;
   for (const StudentResult &result : results) {
-    const std::vector<TestScore> tests = testScores(settings, result);
+    const std::vector<TestScore> tests = testScores(settings, result, Audience::student);
     int failures = 0;
     std::ostringstream cases;
     for (const TestScore &test : tests) {

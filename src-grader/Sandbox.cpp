@@ -1,12 +1,13 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The sandbox of one command. Limits (setrlimit) always apply; bubblewrap,
-// when it works here, adds a private view of the file system (the system
+// unless the teacher chose to go without, adds a private view of the file system (the system
 // read-only, a private /tmp, the working folder), no network, its own
 // process, IPC and host namespaces, and death with its parent. Running as
 // root, each slot also runs as a user of its own, so that the process limit
 // counts only that slot's processes and a leftover process can be found and
 // killed by its user.
 #include "Sandbox.h"
+#include "Groups.h"
 
 #include <cerrno>
 #include <chrono>
@@ -103,13 +104,16 @@ void systemView(std::vector<std::string> &args) {
 }
 
 std::vector<std::string> bubblewrapArguments(const Sandbox &sandbox, const std::string &folder,
-                                             const std::string &subfolder, long tmpBytes) {
+                                             const std::string &subfolder, const Limits &limits) {
   // The runner is the namespace's process 1: when it dies, the kernel ends
   // every process in the namespace at once, however many are being forked.
   std::vector<std::string> args{bubblewrapPath, "--unshare-all", "--die-with-parent", "--as-pid-1"};
   systemView(args);
-  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(tmpBytes),
-                           "--tmpfs", "/tmp"});
+  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev"});
+  if (limits.tmp.empty())
+    args.insert(args.end(), {"--size", std::to_string(limits.outputBytes), "--tmpfs", "/tmp"});
+  else
+    args.insert(args.end(), {"--bind", limits.tmp, "/tmp"});
   for (const std::string &path : sandbox.readOnly)
     args.insert(args.end(), {"--ro-bind", path, path});
   args.insert(args.end(), {"--ro-bind", sandbox.runner, sandbox.runner});
@@ -132,8 +136,11 @@ void limit(int resource, rlim_t value) {
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void becomeCommand(const Sandbox &sandbox, int slot, const char *currentFolder,
-                                int input, int output, int errors, int status, const Limits &limits,
-                                long processLimit, char *const *argv, char *const *environment) {
+                                int input, int output, int errors, int status, int group,
+                                const Limits &limits, long processLimit, char *const *argv,
+                                char *const *environment) {
+  if (group >= 0 && write(group, "0", 1) != 1) // joins its control group
+    _exit(126);
   setsid(); // no controlling terminal; the process group is the session
   dup2(input, 0);
   dup2(output, 1);
@@ -247,6 +254,20 @@ long processesOfUser(uid_t user) {
   return count;
 }
 
+// The first line of a file.
+std::string firstLine(const std::string &path) {
+  std::string line;
+  FILE *file = fopen(path.c_str(), "r");
+  char text[512];
+  if (file && fgets(text, sizeof text, file))
+    line = text;
+  if (file)
+    fclose(file);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.pop_back();
+  return line;
+}
+
 // The first line bubblewrap wrote when it could not start.
 std::string probeBubblewrap(const Sandbox &sandbox) {
   char folder[] = "/tmp/kirvan-grade-probe-XXXXXX";
@@ -255,19 +276,14 @@ std::string probeBubblewrap(const Sandbox &sandbox) {
   if (sandbox.switchUser && chown(folder, slotUser(0), slotUser(0)) != 0)
     return strerror(errno);
   const std::string errors = std::string(folder) + ".err";
-  const Limits limits = {10, 1L << 30, 1L << 20, 64, 64};
+  const Limits limits = {10, 1L << 30, 1L << 20, 64, 64, ""};
   const Outcome outcome =
       runSandboxed(sandbox, 0, folder, "", {"true"}, "/dev/null", errors, limits);
   std::string message;
   if (!outcome.exited || outcome.status != 0) {
-    FILE *file = fopen(errors.c_str(), "r");
-    char line[512] = "";
-    if (file && fgets(line, sizeof line, file))
-      message = line;
-    if (file)
-      fclose(file);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-      message.pop_back();
+    message = firstLine(errors);
+    if (message.empty())
+      message = outcome.problem;
     if (message.empty())
       message = "it ended with status " + std::to_string(outcome.status);
   }
@@ -291,35 +307,61 @@ bool prepareSandbox(Sandbox &sandbox, int slots, const std::string &runnerPath,
               << " on are taken by other kirvan-grade runs\n";
     return false;
   }
+  if (sandbox.switchUser)
+    sandbox.groups = prepareGroups(ownGroupFolder());
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   std::thread(reapForever).detach();
   if (!sandbox.switchUser)
     sandbox.processesBefore = processesOfUser(geteuid()) + slots;
   sandbox.slots = slots;
+  if (sandbox.unsandboxed)
+    return true;
   bubblewrapPath = inPath("bwrap");
-  const char *without = ": submissions run under their limits only, without the sandbox";
+  const char *without = "; --no-sandbox grades under the limits only, without the sandbox";
   if (bubblewrapPath.empty()) {
     std::cerr << "kirvan-grade: bubblewrap (bwrap) is not installed" << without << "\n";
-    return true;
+    return false;
   }
   sandbox.useBubblewrap = true;
   const std::string problem = probeBubblewrap(sandbox);
   if (problem.empty())
     return true;
-  sandbox.useBubblewrap = false;
   std::cerr << "kirvan-grade: bubblewrap cannot create its namespaces here (" << problem << ")"
             << without << "\n";
-  return true;
+  return false;
 }
 
-Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder,
-                     const std::string &subfolder, const std::vector<std::string> &argv,
-                     const std::string &stdoutPath, const std::string &stderrPath,
-                     const Limits &limits) {
+namespace {
+
+// The command's outcome from how the runner ended (`waited`) and what it
+// reported (`report`, empty when it wrote nothing).
+void readOutcome(int waited, const std::string &report, Outcome &outcome) {
+  if (report.empty()) {
+    // Killed before it could report: by the grader at the timeout, or by
+    // the submission it ran (which may then share its user and namespace).
+    outcome.started = WIFSIGNALED(waited);
+    outcome.status = WTERMSIG(waited);
+    return;
+  }
+  const int reported = atoi(report.c_str());
+  const int code = WIFEXITED(reported) ? WEXITSTATUS(reported) : 128 + WTERMSIG(reported);
+  outcome.started = WIFEXITED(waited) && WEXITSTATUS(waited) == code;
+  if (!outcome.started) {
+    outcome.problem = "the runner's report does not match how it ended";
+    return;
+  }
+  outcome.exited = WIFEXITED(reported);
+  outcome.status = outcome.exited ? WEXITSTATUS(reported) : WTERMSIG(reported);
+}
+
+Outcome runOnce(const Sandbox &sandbox, int slot, const std::string &folder,
+                const std::string &subfolder, const std::vector<std::string> &argv,
+                const std::string &stdoutPath, const std::string &stderrPath,
+                const Limits &limits) {
   std::vector<std::string> command;
   std::string home = folder;
   if (sandbox.useBubblewrap) {
-    command = bubblewrapArguments(sandbox, folder, subfolder, limits.outputBytes);
+    command = bubblewrapArguments(sandbox, folder, subfolder, limits);
     home = "/sandbox";
   }
   command.insert(command.end(), {sandbox.runner, "--sandbox-runner", "--"});
@@ -338,23 +380,27 @@ Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder
   const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int output = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int errors = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  int status[2];
-  if (input < 0 || output < 0 || errors < 0 || pipe2(status, O_CLOEXEC) != 0) {
-    perror(("kirvan-grade: " + stdoutPath).c_str());
-    exit(1);
-  }
+  int status[2] = {-1, -1};
+  const bool opened = input >= 0 && output >= 0 && errors >= 0 && pipe2(status, O_CLOEXEC) == 0;
+  const int openError = errno;
   const auto start = std::chrono::steady_clock::now();
   const char *currentFolder = sandbox.useBubblewrap ? nullptr : current.c_str();
-  const pid_t pid = startChild([&] {
-    becomeCommand(sandbox, slot, currentFolder, input, output, errors, status[1], limits,
-                  processLimit, commandPointers.data(), environmentPointers.data());
+  CommandGroup group = makeGroup(limits.memoryBytes, limits.processes + perCommand);
+  const pid_t pid = !opened ? -1 : startChild([&] {
+    becomeCommand(sandbox, slot, currentFolder, input, output, errors, status[1], group.procs,
+                  limits, processLimit, commandPointers.data(), environmentPointers.data());
   });
-  close(status[1]);
-  for (int descriptor : {input, output, errors})
-    close(descriptor);
+  const int forkError = errno;
+  for (int descriptor : {input, output, errors, status[1]})
+    if (descriptor >= 0)
+      close(descriptor);
   if (pid < 0) {
-    perror("kirvan-grade: fork");
-    exit(1);
+    endGroup(group);
+    if (status[0] >= 0)
+      close(status[0]);
+    outcome.problem = opened ? std::string("fork: ") + strerror(forkError)
+                             : "cannot open " + stdoutPath + ": " + strerror(openError);
+    return outcome;
   }
   int waited = 0;
   if (!waitForChild(pid, limits.wallSeconds, waited)) {
@@ -363,19 +409,55 @@ Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder
     waitForChild(pid, 0, waited);
   }
   killLeftovers(sandbox, slot, pid);
+  outcome.outOfMemory = endGroup(group);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char text[32] = "";
   const ssize_t n = read(status[0], text, sizeof text - 1);
   close(status[0]);
-  outcome.started = n > 0;
-  if (outcome.started)
-    waited = atoi(text); // the command's own status, from the runner
-  outcome.exited = WIFEXITED(waited);
-  outcome.status = outcome.exited ? WEXITSTATUS(waited) : WTERMSIG(waited);
+  readOutcome(waited, std::string(text, std::max<ssize_t>(n, 0)), outcome);
   return outcome;
 }
 
+} // namespace
+
+Backoff::Backoff(int seconds)
+    : until(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count() +
+            seconds) {}
+
+bool Backoff::wait() {
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now + pause > until)
+    return false;
+  std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+  pause = std::min(2 * pause, 2.0);
+  return true;
+}
+
+bool mentionsRefusedProcess(const std::string &text) {
+  return text.find(strerror(EAGAIN)) != std::string::npos;
+}
+
+Outcome runSandboxed(const Sandbox &sandbox, int slot, const std::string &folder,
+                     const std::string &subfolder, const std::vector<std::string> &argv,
+                     const std::string &stdoutPath, const std::string &stderrPath,
+                     const Limits &limits) {
+  Backoff backoff(sandbox.retrySeconds);
+  for (;;) {
+    const Outcome outcome =
+        runOnce(sandbox, slot, folder, subfolder, argv, stdoutPath, stderrPath, limits);
+    const bool refused = !outcome.started && !outcome.timedOut &&
+                         mentionsRefusedProcess(outcome.problem + firstLine(stderrPath));
+    if (!refused || !backoff.wait())
+      return outcome;
+  }
+}
+
 int runSandboxRunner(char **argv) {
+  // Not to be traced, nor its descriptors opened, by the command it runs,
+  // which may run as the same user.
+  prctl(PR_SET_DUMPABLE, 0);
   if (!argv[0]) {
     std::cerr << "kirvan-grade --sandbox-runner: no command\n";
     return 2;
@@ -399,6 +481,7 @@ int runSandboxRunner(char **argv) {
       break;
   waited = status;
   const std::string text = std::to_string(waited) + "\n";
-  return write(statusDescriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0
-                                                                                                : 1;
+  if (write(statusDescriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    return 1;
+  return WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
 }

@@ -26,8 +26,9 @@
 namespace {
 
 const char usageText[] = R"(Usage: kirvan-grade [options] SUITE SUBMISSION...
-Builds each submission against the Kirvan library and runs it on every vector
-file of the suite, each build and run in a sandbox with limits.
+Builds each submission against the Kirvan library, runs it once to write its
+netlist, and runs that netlist on every vector file of the suite with
+kirvan-run, each build and run in a sandbox with limits.
 
 SUITE is a vector file or a folder of .vectors files. Each SUBMISSION is a
 .cpp file or a folder of .cpp files: one student, named after the file
@@ -45,6 +46,11 @@ Options:
   --processes N        processes at once per submission (default 64)
   --first-user UID     run as root: slot k runs as user UID+k (default: the
                        first free block of 1024 from 2000000000)
+  --no-sandbox         grade under the limits only, without bubblewrap (where
+                       it cannot create its namespaces)
+  --allow-own-components  grade a circuit with a component kind of its own in
+                       its own process, as its verdict then says (else it
+                       scores 0)
   --csv FILE           write the score table as CSV
   --json FILE          write the results as JSON
   --junit FILE         write the results as JUnit XML
@@ -56,7 +62,7 @@ Options:
 The verdicts go to standard output, one line per student, sorted by name;
 DIR/<student>/report.txt and DIR/<student>/results.json give the details.
 Exit status: 0 when every submission was graded, whatever the scores;
-1 when the grader itself failed; 2 for a usage error.
+1 when the grader itself failed, for any student; 2 for a usage error.
 )";
 
 [[noreturn]] void usageError(const std::string &problem) {
@@ -69,6 +75,7 @@ struct Options {
   GradeSettings settings;
   int jobs = 0;
   unsigned firstUser = 0; // chosen when 0
+  bool unsandboxed = false;
   std::string csv, json, junit;
   std::vector<std::string> operands;
 };
@@ -147,6 +154,10 @@ Options parseOptions(int argc, char **argv) {
       (word == "--vcd" ? options.settings.keepWaveforms : options.settings.keepPictures) = true;
       continue;
     }
+    if (word == "--no-sandbox" || word == "--allow-own-components") {
+      (word == "--no-sandbox" ? options.unsandboxed : options.settings.allowOwnComponents) = true;
+      continue;
+    }
     std::string value;
     bool inWord = false;
     const size_t equals = word.find('=');
@@ -191,19 +202,29 @@ bool isFile(const std::string &path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The regular files of a folder whose names do not begin with ".", sorted.
-std::vector<std::string> filesIn(const std::string &folder) {
-  std::vector<std::string> files;
+// The entries of a folder whose names do not begin with ".", sorted: its
+// regular files, and when `withLinks` its symbolic links too; false when it
+// cannot be read.
+bool listFolder(const std::string &folder, bool withLinks, std::vector<std::string> &files) {
   DIR *listing = opendir(folder.c_str());
   if (!listing)
-    usageError("cannot read " + folder + ": " + strerror(errno));
+    return false;
   while (const dirent *entry = readdir(listing)) {
     const std::string path = folder + "/" + entry->d_name;
-    if (entry->d_name[0] != '.' && isFile(path))
+    struct stat info;
+    const bool link = withLinks && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (entry->d_name[0] != '.' && (link || isFile(path)))
       files.push_back(path);
   }
   closedir(listing);
   std::sort(files.begin(), files.end());
+  return true;
+}
+
+std::vector<std::string> filesIn(const std::string &folder) {
+  std::vector<std::string> files;
+  if (!listFolder(folder, false, files))
+    usageError("cannot read " + folder + ": " + strerror(errno));
   return files;
 }
 
@@ -247,11 +268,26 @@ std::vector<SuiteFile> readSuite(const std::string &path) {
   return suite;
 }
 
+// What is wrong with a submission's files, as its verdict, or "": a link
+// (which may lead to another student's work), or no .cpp file.
+std::string refusalOf(const std::string &path, const Submission &submission) {
+  std::string refusal = linkRefusal(path);
+  for (const std::string &file : submission.files)
+    if (refusal.empty())
+      refusal = linkRefusal(file);
+  if (refusal.empty() && submission.sources.empty())
+    refusal = "has no .cpp file";
+  return refusal;
+}
+
+// A student's problems become the student's verdict; only what the
+// teacher wrote wrongly on the command line is a usage error.
 Submission readSubmission(const std::string &path) {
   Submission submission;
   if (isFolder(path)) {
     submission.name = baseName(path);
-    submission.files = filesIn(path);
+    if (!listFolder(path, true, submission.files))
+      submission.refusal = std::string("cannot be read: ") + strerror(errno);
   } else if (endsWith(path, ".cpp") && isFile(path)) {
     const std::string name = baseName(path);
     submission.name = name.substr(0, name.size() - 4);
@@ -262,10 +298,10 @@ Submission readSubmission(const std::string &path) {
   for (const std::string &file : submission.files)
     if (endsWith(file, ".cpp"))
       submission.sources.push_back(baseName(file));
-  if (submission.sources.empty())
-    usageError("no .cpp file in " + path);
+  if (submission.refusal.empty())
+    submission.refusal = refusalOf(path, submission);
   if (submission.name.empty() || submission.name[0] == '.')
-    usageError("a submission's name cannot begin with '.': " + path);
+    usageError("a submission's name cannot begin with '.': " + printable(path));
   return submission;
 }
 
@@ -277,7 +313,7 @@ std::vector<Submission> readSubmissions(const std::vector<std::string> &paths) {
             [](const Submission &a, const Submission &b) { return a.name < b.name; });
   for (size_t k = 1; k < submissions.size(); k++)
     if (submissions[k].name == submissions[k - 1].name)
-      usageError("two submissions are named " + submissions[k].name);
+      usageError("two submissions are named " + printable(submissions[k].name));
   return submissions;
 }
 
@@ -305,6 +341,7 @@ void findLibrary(GradeSettings &settings, const std::string &program) {
   const bool installed = isFile(include + "/Sim.h") && isFile(library);
   settings.includeFolder = installed ? include : KIRVAN_GRADE_BUILD_INCLUDE;
   settings.library = installed ? library : KIRVAN_GRADE_BUILD_LIBRARY;
+  settings.checker = installed ? bin + "/kirvan-run" : KIRVAN_GRADE_BUILD_CHECKER;
 }
 
 [[noreturn]] void cannot(const std::string &what) {
@@ -345,10 +382,13 @@ std::string makeWorkFolder(GradeSettings &settings, std::string &program) {
       cannot("copy " + header);
   const std::string archive = library + "/" + baseName(settings.library);
   const std::string runner = library + "/kirvan-grade";
-  if (!copyFile(settings.library, archive, 0644) || !copyFile(program, runner, 0755))
+  const std::string checker = library + "/kirvan-run";
+  if (!copyFile(settings.library, archive, 0644) || !copyFile(program, runner, 0755) ||
+      !copyFile(settings.checker, checker, 0755))
     cannot("copy the library into " + library);
   settings.includeFolder = include;
   settings.library = archive;
+  settings.checker = checker;
   program = runner;
   return pattern;
 }
@@ -395,7 +435,10 @@ int main(int argc, char **argv) {
 
   const int slots = std::min(options.jobs, static_cast<int>(submissions.size()));
   Sandbox sandbox;
-  sandbox.readOnly = {settings.includeFolder, settings.library};
+  sandbox.readOnly = {settings.includeFolder, settings.library, settings.checker};
+  sandbox.unsandboxed = options.unsandboxed;
+  // Long enough for another slot's fork bomb to end at its timeout.
+  sandbox.retrySeconds = settings.timeout + 10;
   if (!prepareSandbox(sandbox, slots, program, options.firstUser)) {
     removeTree(settings.workFolder);
     return 1;
@@ -403,11 +446,13 @@ int main(int argc, char **argv) {
   const std::vector<StudentResult> results = gradeAll(sandbox, settings, submissions, slots);
   removeTree(settings.workFolder);
 
+  bool graderFailed = false;
   for (const StudentResult &result : results) {
     const std::string folder = settings.resultsFolder + "/" + result.name;
     writeFile(folder + "/report.txt", reportText(settings, result));
-    writeFile(folder + "/results.json", jsonText(resultsJson(settings, result)));
-    std::cout << result.name << ": " << result.verdict << "\n";
+    writeFile(folder + "/results.json", jsonText(resultsJson(settings, result, Audience::student)));
+    std::cout << printable(result.name) << ": " << printable(result.verdict) << "\n";
+    graderFailed = graderFailed || result.graderFailed;
   }
   if (!options.csv.empty())
     writeFile(options.csv, csvText(results));
@@ -415,5 +460,5 @@ int main(int argc, char **argv) {
     writeFile(options.json, jsonText(classJson(settings, results)));
   if (!options.junit.empty())
     writeFile(options.junit, junitText(settings, results));
-  return 0;
+  return graderFailed ? 1 : 0;
 }

@@ -48,7 +48,7 @@ void FunctionKeyOperate(int keyChar) {
     break;
   case 6:
     toggle(displayTimeFlag);
-    return;
+    break;
   case 7:
     toggle(connectMuxOnlyFlag);
     return;

@@ -14,6 +14,8 @@
 
 namespace kirvan {
 
+const char *netlistInputFileName = nullptr;
+
 namespace {
 
 bool sameFile(const struct stat &a, const char *path) {
@@ -21,27 +23,28 @@ bool sameFile(const struct stat &a, const char *path) {
   return stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The other output file a run may write, and its option.
-void otherOutput(const char *option, const char *&otherOption, const char *&otherName) {
-  const bool dump = std::strcmp(option, "-w") == 0;
-  otherOption = dump ? "-s" : "-w";
-  otherName = dump ? svgFileName : vcdFileName;
-}
+struct NamedOutput {
+  const char *option;
+  const char *fileName;
+};
 
-// A folder, the file of -v, the program and the other output are never
-// overwritten.
+// A folder, the file of -v, the netlist being run, the program and another
+// output are never overwritten.
 void refuseOtherFiles(const char *option, const char *fileName, const OutputTarget &target) {
   if (target.exists && S_ISDIR(target.status.st_mode))
     refuseOutput(option, fileName, strerror(EISDIR));
   if (target.exists && vectorsFileName && sameFile(target.status, vectorsFileName))
     refuseOutput(option, fileName, "is the vector file of -v; it is not overwritten");
+  if (target.exists && netlistInputFileName && sameFile(target.status, netlistInputFileName))
+    refuseOutput(option, fileName, "is the netlist this run reads; it is not overwritten");
   if (target.exists && sameFile(target.status, "/proc/self/exe"))
     refuseOutput(option, fileName, "is this program; it is not overwritten");
-  const char *otherOption, *otherName;
-  otherOutput(option, otherOption, otherName);
-  if (otherName && canonicalPath(otherName) == canonicalPath(fileName))
-    refuseOutput(option, fileName,
-                 std::string("is also the file of ") + otherOption + "; name two files");
+  const NamedOutput outputs[] = {{"-w", vcdFileName}, {"-s", svgFileName}, {"-n", netlistFileName}};
+  for (const NamedOutput &other : outputs)
+    if (std::strcmp(other.option, option) != 0 && other.fileName &&
+        canonicalPath(other.fileName) == canonicalPath(fileName))
+      refuseOutput(option, fileName,
+                   std::string("is also the file of ") + other.option + "; name two files");
 }
 
 } // namespace

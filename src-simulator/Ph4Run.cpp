@@ -278,6 +278,9 @@ void PhaseFour::run() {
       // Without a window nothing could ever resume the run.
       if (!userCanAct())
         return;
+      // The queue as the halted pass left it, as a repaint shows it too.
+      if (displayTimeFlag)
+        drawTimeLine();
       handleWindowEvents();
       idle();
       continue;
@@ -292,12 +295,17 @@ void PhaseFour::run() {
     clearActivations();
     if (runHooks.beforeAdvance)
       runHooks.beforeAdvance();
-    applyNextEvents();
-    KIRVAN_ASSERT(signalsSettled());
     if (checkEventCountDown-- <= 0) {
       checkEventCountDown = 1;
       handleWindowEvents();
     }
+    // A restart, halt or end, scripted or typed, acts at the present time,
+    // before the events ahead: a halted window shows the levels of the time
+    // it shows, and a repaint shows the same.
+    if (done || reStart || haltFlag)
+      continue;
+    applyNextEvents();
+    KIRVAN_ASSERT(signalsSettled());
     if (stallLevel > 0)
       stall();
     const bool quiet =

@@ -15,6 +15,7 @@
 
 #include "IconDraw.h"
 #include "Ph2.h"
+#include "Ph4.h"
 #include "cmdLine.h"
 #include "msiRT.h"
 
@@ -122,6 +123,17 @@ void PhaseFive::connect() {
     }
   inTab.clear();
   outTab.clear();
+}
+
+void PhaseFive::drawPicture(bool connectLines) {
+  drawSchematic();
+  if (connectLines)
+    connect();
+  drawPanes();
+  if (superProbeSelect)
+    displaySuperProbes();
+  if (displayTimeFlag)
+    windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(), stallLevel);
 }
 
 void PhaseFive::drawPanes() {

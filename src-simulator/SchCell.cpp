@@ -227,6 +227,10 @@ void enterSchematicCell(SchematicCell *root, const char *s) {
   releaseBreakOut(fields);
 }
 
+const char *const gridRule =
+    "one character per row or column: rows 1 to 9 (letters a, b, ... for more rows), columns a, "
+    "b, ...";
+
 std::string positionProblem(const char *s) {
   if (*s == '\0')
     return "the position is empty";
@@ -236,7 +240,7 @@ std::string positionProblem(const char *s) {
     if (length == 0)
       return "it has an empty field";
     if (length != cellFieldLength && length != rangeFieldLength)
-      return text({"\"", fieldText, "\" is ", length, " characters long"});
+      return text({"\"", fieldText, "\" is ", length, " characters long; ", gridRule});
     if (!isWellFormedField(field, length))
       return text({"\"", fieldText, "\" ends before it starts"});
     if (field[length] == '\0')
@@ -266,20 +270,56 @@ void schematicSubSpace(SchematicCell *root, const char *s, int &x, int &y, int &
 
 namespace {
 
+enum LabelKind { digitLabel, letterLabel, capitalLabel, labelKinds };
+const char *const kindNames[labelKinds] = {"digits", "letters", "capital letters"};
+
 // The labels one axis of one grid uses, and who used which kind.
 struct AxisLabels {
   std::bitset<256> used;
-  std::vector<int> byKind[2]; // components with digit labels, with letter labels
+  std::vector<int> byKind[labelKinds]; // the components with labels of each kind
 };
 
 struct GridLabels {
   AxisLabels axes[2]; // rows, columns
 };
 
-// 0 for a digit, 1 for a letter, -1 for any other label.
+// The kind of a label, or -1 for any other character.
 int labelKind(char label) {
   const unsigned char u = static_cast<unsigned char>(label);
-  return std::isdigit(u) ? 0 : std::isalpha(u) ? 1 : -1;
+  return std::isdigit(u)   ? digitLabel
+         : std::islower(u) ? letterLabel
+         : std::isupper(u) ? capitalLabel
+                           : -1;
+}
+
+// Of the kinds an axis uses, the one that widened the grid and the one most
+// components use; false when the axis uses one kind only. Capital letters are
+// never the rule of a grid, so they are the odd kind whenever they mix;
+// otherwise it is the kind fewest components use (on a tie, the one used
+// later).
+bool oddAndUsualKinds(const AxisLabels &axis, int &odd, int &usual) {
+  odd = usual = -1;
+  for (int kind = 0; kind < labelKinds; kind++) {
+    const std::vector<int> &users = axis.byKind[kind];
+    if (users.empty())
+      continue;
+    if (odd < 0 || kind == capitalLabel || users.size() < axis.byKind[odd].size() ||
+        (users.size() == axis.byKind[odd].size() && users[0] > axis.byKind[odd][0]))
+      odd = kind;
+  }
+  for (int kind = 0; kind < labelKinds; kind++)
+    if (kind != odd && !axis.byKind[kind].empty() &&
+        (usual < 0 || axis.byKind[kind].size() > axis.byKind[usual].size()))
+      usual = kind;
+  return usual >= 0;
+}
+
+// Digits and letters were the grid's first mix-up and keep their hint; a
+// capital letter gets the grid's rule.
+std::string mixHint(int odd, int usual) {
+  if (odd == capitalLabel || usual == capitalLabel)
+    return gridRule;
+  return "a position is row then column, as in \"2b\" (row 2, column b)";
 }
 
 void noteLabels(AxisLabels &axis, char start, char end, int c) {
@@ -314,7 +354,8 @@ const int manyEmptyCells = 10;
 
 void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels &axis,
                 char *const *positions, char *const *decals) {
-  if (axis.byKind[0].empty() || axis.byKind[1].empty())
+  int odd, usual;
+  if (!oddAndUsualKinds(axis, odd, usual))
     return;
   int first = 0, last = 255;
   while (!axis.used[first])
@@ -325,19 +366,12 @@ void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels 
   const int empty = span - static_cast<int>(axis.used.count());
   if (empty < manyEmptyCells)
     return;
-  // The fewer kind widened the grid; on a tie, the kind used later.
-  const int odd = axis.byKind[1].size() < axis.byKind[0].size() ||
-                          (axis.byKind[1].size() == axis.byKind[0].size() &&
-                           axis.byKind[1][0] > axis.byKind[0][0])
-                      ? 1
-                      : 0;
   const std::vector<int> &widening = axis.byKind[odd];
-  const char *oddKind = odd ? "letters" : "digits";
-  const char *usualKind = odd ? "digits" : "letters";
-  std::string message = text({"Warning -- schematic grid ",
-                              (grid.empty() ? std::string("at the top level") : "inside " + grid),
-                              " mixes digits and letters as ", axisName, " labels: it spans ", span,
-                              " ", axisName, "s, ", empty, " of them empty; widened by"});
+  std::string message = text(
+      {"Warning -- schematic grid ",
+       (grid.empty() ? std::string("at the top level") : "inside " + grid), " mixes ",
+       kindNames[std::min(odd, usual)], " and ", kindNames[std::max(odd, usual)], " as ", axisName,
+       " labels: it spans ", span, " ", axisName, "s, ", empty, " of them empty; widened by"});
   const size_t named = std::min<size_t>(widening.size(), 5);
   for (size_t i = 0; i < named; i++)
     message += text({i ? ", " : " ", "cmp = ", widening[i], " ", decals[widening[i]], " at ",
@@ -347,8 +381,8 @@ void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels 
   const int c = widening[0];
   warning(message,
           {componentPlace(c), "mixed labels", positions[c],
-           text({decals[c], " uses ", oddKind, " as ", axisName, " labels where the others use ",
-                 usualKind, "; a position is row then column, as in \"2b\" (row 2, column b)"})});
+           text({decals[c], " uses ", kindNames[odd], " as ", axisName,
+                 " labels where the others use ", kindNames[usual], "; ", mixHint(odd, usual)})});
 }
 
 } // namespace

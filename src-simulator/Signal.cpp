@@ -24,7 +24,6 @@ namespace kirvan {
 
 namespace {
 
-char unnamedText[] = "UnNamed";
 char deletedText[] = "DELETED";
 char anonymousText[] = "Annon";
 
@@ -136,12 +135,21 @@ void Signal::declare(unsigned int nr, const char *name, int constFlag, SignalVal
   }
 }
 
-Signal Signal::operator[](int sub) const {
-  if (sub < 0 || sub >= length) {
-    std::cerr << "Signal :: operator[] subscript out of range--\n"
-              << "  -- Signal = " << nameTag << " sub = " << sub << "\n";
-    exit(1);
-  }
+// "d has 4 bits, d[0] to d[3]" or "d has no bits (declared with length 0)".
+std::string Signal::bitsText() const {
+  if (length == 0)
+    return text({nameTag, " has no bits (declared with length 0)"});
+  return text({nameTag, " has ", bitCount(length), ", ", nameTag, "[0] to ", nameTag, "[",
+               length - 1, "]"});
+}
+
+Signal Signal::operator[](BitNumber number) const {
+  const int sub = number.bit;
+  if (sub < 0 || sub >= length)
+    fatalError(text({"Signal :: operator[] subscript out of range--\n  -- Signal = ", nameTag,
+                     " sub = ", sub}),
+               {callPlace(number.where), "bit out of range", nameTag,
+                text({bitsText(), "; there is no ", nameTag, "[", sub, "]"})});
   char digits[24];
   Signal bit = length > 1 ? Signal(1, {nameTag, "[", decimal(sub, digits), "]"}, constSignal)
                           : Signal(1, {nameTag}, constSignal);
@@ -151,12 +159,12 @@ Signal Signal::operator[](int sub) const {
 
 // Bounds outside the vector end the process: the result could only be built
 // from positions that do not exist.
-Signal Signal::sub(int start, int end) const {
-  if (start < 0 || start >= length || end < 0 || end >= length) {
-    std::cerr << "Signal member sub(int,int)--bad range: " << start << "," << end << "\n"
-              << "Source length = " << length << "\n";
-    exit(1);
-  }
+Signal Signal::sub(int start, int end, const SourcePlace &where) const {
+  if (start < 0 || start >= length || end < 0 || end >= length)
+    fatalError(text({"Signal member sub(int,int)--bad range: ", start, ",", end,
+                     "\nSource length = ", length}),
+               {callPlace(where), "bit out of range", nameTag,
+                text({bitsText(), "; sub(", start, ", ", end, ") reaches past them"})});
   const int step = end < start ? 1 : -1; // from bit `end` towards bit `start`
   Signal range(std::abs(start - end) + 1LL, {nameTag}, constSignal);
   for (int k = 0; k < range.length; k++)
@@ -198,13 +206,6 @@ Signal Signal::operator-(const Signal &sig) const {
   for (int k = 0; k < range.length; k++)
     range.serialNumber[k] = e + step * k;
   return range;
-}
-
-Signal Signal::operator=(const Signal &sig) const {
-  std::cerr << "Assignment from SignalName = " << sig.nameTag << " to Signal Name = " << nameTag
-            << " not implemented.\n"
-            << "  Try to use initialization instead -- or talk to the Prof.\n";
-  return Signal(0, {unnamedText}, 0);
 }
 
 void Signal::print() const {

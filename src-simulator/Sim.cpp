@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
 #include "Ph2.h"
@@ -21,6 +22,7 @@
 #include "WebView.h"
 #include "Window.h"
 #include "cmdLine.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -45,11 +47,17 @@ void Sim(int argc, char **argv, void (*build)()) {
   openVcd(argv[0]);
   if (svgFileName)
     checkOutputTarget("-s", svgFileName);
+  if (netlistFileName)
+    checkOutputTarget("-n", netlistFileName);
   openWebView();
   build();
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
+  if (netlistFileName)
+    writeNetlist(netlistFileName, argv[0]);
   deletePhase(phaseOne); // stops here when the build counted fatal diagnostics
+  if (netlistFileName && earlyExitFlag)
+    endProgram(0); // -n -E: the netlist was all that was asked for
   // The run's tables come from their own mappings: the memory the collected
   // lists held goes back to the system instead of staying in the heap.
   malloc_trim(0);
@@ -62,8 +70,10 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
-  if (!earlyExitFlag)
+  if (!earlyExitFlag) {
+    warnOfEndlessClock();
     phaseFour->run();
+  }
   closeWebView();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();

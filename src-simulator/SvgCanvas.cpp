@@ -74,14 +74,7 @@ private:
 // The picture of a full redraw, super probes and the time line included.
 void drawWholePicture(Windex &w) {
   w.clear();
-  phaseFive->drawSchematic();
-  if (phaseFive->interconnectFlag)
-    phaseFive->connect();
-  phaseFive->drawPanes();
-  if (phaseFive->superProbeSelect)
-    phaseFive->displaySuperProbes();
-  if (displayTimeFlag)
-    w.drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(), stallLevel);
+  phaseFive->drawPicture(phaseFive->interconnectFlag);
 }
 
 } // namespace

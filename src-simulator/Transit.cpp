@@ -135,8 +135,51 @@ void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSigna
                    deltaTime + defaultLazyTimeDelta);
 }
 
+void PhaseFour::listBusDrivers() {
+  const int signals = phaseTwo->numberOfSignals;
+  busDriverStart.assign(signals + 1, 0);
+  auto drives = [](int c) {
+    return phaseTwo->outputOverloadable[c] && phaseTwo->logicEvaluate[c] &&
+           phaseTwo->numberOfOutputs[c] > 0;
+  };
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+    if (drives(c))
+      busDriverStart[phaseTwo->outputs[c][0] + 1]++;
+  for (int s = 0; s < signals; s++)
+    busDriverStart[s + 1] += busDriverStart[s];
+  busDrivers.resize(busDriverStart[signals]);
+  std::vector<int> filled(busDriverStart.begin(), busDriverStart.end() - 1);
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+    if (drives(c))
+      busDrivers[filled[phaseTwo->outputs[c][0]]++] = c;
+}
+
+// The holder of bus s lets it go: an enabled buffer on it takes the bus
+// straight from the holder's level, instead of leaving it floating until
+// that buffer's own inputs change.
+bool PhaseFour::handBusOver(int holder, int s) {
+  if (busDriverStart.empty())
+    listBusDrivers();
+  busOffer = BusOffer();
+  busOffer.bus = s;
+  for (int k = busDriverStart[s]; k < busDriverStart[s + 1] && busOffer.taker < 0; k++)
+    if (busDrivers[k] != holder)
+      phaseTwo->logicEvaluate[busDrivers[k]](busDrivers[k]);
+  busOffer.bus = -1;
+  if (busOffer.taker < 0)
+    return false;
+  ownerOf(s) = busOffer.taker;
+  signalTransition(s, busOffer.level, busOffer.quickTime, busOffer.lazyTime);
+  return true;
+}
+
 void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValue newSignalValue,
                                     long long quickTime, long long lazyTime) {
+  if (signalSerialNumber == busOffer.bus) {
+    if (busOffer.taker < 0 && (newSignalValue == ZERO || newSignalValue == ONE))
+      busOffer = {signalSerialNumber, cind, newSignalValue, quickTime, lazyTime};
+    return;
+  }
   switch (phaseThree->scheduledSignals[signalSerialNumber]) {
   case HIZ:
     ownerOf(signalSerialNumber) = cind;
@@ -146,8 +189,11 @@ void PhaseFour::tsbSignalTransition(int cind, int signalSerialNumber, SignalValu
     break;
   case ZERO:
   case ONE:
-    if (ownerOf(signalSerialNumber) == cind)
+    if (ownerOf(signalSerialNumber) == cind) {
+      if (newSignalValue == HIZ && handBusOver(cind, signalSerialNumber))
+        return;
       break;
+    }
     if (newSignalValue == ONE || newSignalValue == ZERO)
       std::cout << "Another Tsb at " << phaseTwo->rcpos[cind] << " is trying to drive it to "
                 << (newSignalValue == ONE ? "ONE" : "ZERO") << ", this is not allowed\n";

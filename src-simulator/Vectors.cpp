@@ -261,9 +261,12 @@ void parseTestName(const std::string &line, const std::vector<Token> &tokens, co
     place.report(tokens[0].column + 4, "test needs a name");
     return;
   }
+  // A last word "hidden" (after a name) keeps the test's levels and
+  // messages from the students' reports.
+  const bool hidden = tokens.size() > 2 && tokens.back().text == "hidden";
+  const Token &last = tokens[tokens.size() - 1 - hidden];
   const size_t from = tokens[1].column - 1;
-  const std::string name =
-      line.substr(from, tokens.back().column - 1 + tokens.back().text.size() - from);
+  const std::string name = line.substr(from, last.column - 1 + last.text.size() - from);
   const auto earlier = std::find(table.testNames.begin(), table.testNames.end(), name);
   if (earlier != table.testNames.end()) {
     place.report(tokens[1].column, "test " + quoted(name) + " is named twice");
@@ -272,6 +275,7 @@ void parseTestName(const std::string &line, const std::vector<Token> &tokens, co
   }
   group.test = static_cast<int>(table.testNames.size());
   table.testNames.push_back(name);
+  table.hiddenTests.push_back(hidden);
 }
 
 char letterOf(SignalValue level) {

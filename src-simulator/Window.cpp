@@ -186,7 +186,9 @@ int catchIOError(Display *display) {
 
 void refuseWindowWithoutX11() {
 #ifdef KIRVAN_NO_X11
-  if (useXDisplay && webPort < 0) {
+  // -n with -E ends before the window would open.
+  const bool windowWouldOpen = useXDisplay && webPort < 0 && !(netlistFileName && earlyExitFlag);
+  if (windowWouldOpen) {
     std::cerr << "this Kirvan was built without X11: use -b PORT to see the schematic in a "
                  "browser, or -X to run without a window\n";
     std::exit(1);

@@ -73,12 +73,9 @@ int clampedCoordinate(int v) {
   return std::clamp(v, 0, 4095);
 }
 
-// Schematic, lines when asked, panes and outline over what is on screen.
+// The picture, and the outline over it.
 void drawPictureLayers(bool connectLines) {
-  phaseFive->drawSchematic();
-  if (connectLines)
-    phaseFive->connect();
-  phaseFive->drawPanes();
+  phaseFive->drawPicture(connectLines);
   phaseFive->windexPointer->drawSubWindow();
 }
 

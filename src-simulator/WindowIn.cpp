@@ -96,7 +96,9 @@ int paneKeyAt(int x, int y) {
     const ScreenTile &t = phaseTwo->tile[c];
     int xs, ys, ws, hs;
     shrink(componentPaneShrink, t.x, t.y, t.w, t.h, xs, ys, ws, hs);
-    int x0 = w.xScale(xs), y0 = w.yScale(ys), x1 = x0 + w.wScale(ws), y1 = y0 + w.hScale(hs);
+    // At a deep zoom a far pane's pixels lie at the ends of the int range.
+    const long long x0 = w.xScale(xs), y0 = w.yScale(ys);
+    const long long x1 = x0 + w.wScale(ws), y1 = y0 + w.hScale(hs);
     if (x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) &&
         y <= std::max(y0, y1))
       return phaseTwo->activationsFromWindow[i][0];
@@ -104,17 +106,44 @@ int paneKeyAt(int x, int y) {
   return 0;
 }
 
+// The view of the wheel's last step before rounding, and the view it set:
+// while nothing else moves the view, the next step goes on from the exact
+// one, so the point under the pointer does not drift and as many steps back
+// return to the view the steps started from.
+struct WheelView {
+  double xs, ys, xe, ye;
+  int set[4];
+};
+WheelView wheelView = {0, 0, 0, 0, {-1, -1, -1, -1}};
+
+void startWheelView(const Windex &w) {
+  const int now[4] = {w.viewXs, w.viewYs, w.viewXe, w.viewYe};
+  if (std::equal(now, now + 4, wheelView.set))
+    return;
+  wheelView = {static_cast<double>(w.viewXs),
+               static_cast<double>(w.viewYs),
+               static_cast<double>(w.viewXe),
+               static_cast<double>(w.viewYe),
+               {now[0], now[1], now[2], now[3]}};
+}
+
+int roundedEdge(double edge) {
+  return static_cast<int>(std::lround(edge));
+}
+
 // One view edge of a wheel zoom: the world point under the pointer stays.
-int zoomedEdge(double pointer, double edge, double factor) {
-  return static_cast<int>(std::lround(pointer + (edge - pointer) * factor));
+double zoomedEdge(double pointer, double edge, double factor) {
+  return pointer + (edge - pointer) * factor;
 }
 
 void wheelZoomed(int button, int x, int y) {
   Windex &w = *phaseFive->windexPointer;
   if (w.xPixels <= 0 || w.yPixels <= 0)
     return;
-  double width = static_cast<double>(w.viewXe) - w.viewXs;
-  double height = static_cast<double>(w.viewYe) - w.viewYs;
+  startWheelView(w);
+  WheelView &v = wheelView;
+  double width = v.xe - v.xs;
+  double height = v.ye - v.ys;
   double factor = button == wheelUp ? wheelZoom : 1 / wheelZoom;
   double widest = std::max(std::fabs(width), std::fabs(height));
   double narrowest = std::min(std::fabs(width), std::fabs(height));
@@ -125,9 +154,14 @@ void wheelZoomed(int button, int x, int y) {
   bool noChange = button == wheelUp ? !(factor < 1) : !(factor > 1);
   if (noChange || !std::isfinite(factor))
     return;
-  double px = w.viewXs + width * x / w.xPixels, py = w.viewYs + height * y / w.yPixels;
-  w.setView(zoomedEdge(px, w.viewXs, factor), zoomedEdge(py, w.viewYs, factor),
-            zoomedEdge(px, w.viewXe, factor), zoomedEdge(py, w.viewYe, factor));
+  double px = v.xs + width * x / w.xPixels, py = v.ys + height * y / w.yPixels;
+  v.xs = zoomedEdge(px, v.xs, factor);
+  v.ys = zoomedEdge(py, v.ys, factor);
+  v.xe = zoomedEdge(px, v.xe, factor);
+  v.ye = zoomedEdge(py, v.ye, factor);
+  w.setView(roundedEdge(v.xs), roundedEdge(v.ys), roundedEdge(v.xe), roundedEdge(v.ye));
+  const int set[4] = {w.viewXs, w.viewYs, w.viewXe, w.viewYe};
+  std::copy(set, set + 4, v.set);
   w.repaint();
 }
 
@@ -173,8 +207,7 @@ void buttonPressed(int button, int x, int y) {
   default:
     return;
   }
-  // Zooming in sub-window mode leaves the connecting lines out.
-  redrawPicture(!subWindowMode && phaseFive->interconnectFlag);
+  w.repaint();
 }
 
 void pointerHovered(int x, int y) {

@@ -89,6 +89,7 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
   node->logicEvaluate = evaluate;
   node->secondaryEvaluate = secondaryEvaluate;
   node->iconArray = visibleFlag ? iconArray : nullptr;
+  node->registeredIcon = iconArray;
   node->drawDynamic = drawDynamic;
   node->xEventTriggered = xEventTriggered;
   node->heapQueueEventTriggered = heapQueueEventTriggered;
@@ -97,6 +98,7 @@ void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer second
   // A kind without a default label gets an empty one, so that every
   // component has a text to show.
   node->graphicPosition = copyText(positionOf(sd), sd);
+  node->positionPlace = sd.where;
   node->decal = copyText(sd.decal ? sd.decal : decal ? decal : "", sd);
   node->graphicLevel = sd.graphicLevel;
   node->dataInputs = copyPins(dataIn, node->numberOfDataInputs, sd);

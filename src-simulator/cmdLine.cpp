@@ -42,6 +42,7 @@ const char *keyScriptText = nullptr;
 const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
 const char *svgFileName = nullptr;
+const char *netlistFileName = nullptr;
 int webPort = -1;
 
 namespace {
@@ -92,6 +93,8 @@ const char helpText[] = "Command line options:\n"
                         "  -v <vectors-file>\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
                         "  -s <file.svg>\n"
+                        " Netlist File (JSON, after the build; with -E the program stops there)\n"
+                        "  -n <file.json>\n"
                         " Schematic in a Browser (on 127.0.0.1; port 0 picks a free one)\n"
                         "  -b <port>\n";
 
@@ -277,6 +280,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 's':
     svgFileName = words.word[0];
     break;
+  case 'n':
+    netlistFileName = words.word[0];
+    break;
   case 'b':
     setWebPort(gargv, words.word[0]);
     break;
@@ -296,7 +302,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:b:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:n:b:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;

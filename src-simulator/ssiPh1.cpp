@@ -341,6 +341,21 @@ void Space(const SD &sd, const SourcePlace &where) {
                        sd, none, none, none, 0, nullptr, 0, nullptr, 0, 0, 0);
 }
 
+namespace {
+
+// Each bit's pane names its own key and bit: "a:d[3]", "b:d[2]", ...; a
+// one-bit switch shows its key and its name or label.
+std::string switchDecal(char key, const Signal &out, int bit, const std::string &label) {
+  const std::string keyText(1, key);
+  if (label.empty())
+    return text({keyText, ":", nameOf(out[bit])});
+  if (out.length == 1)
+    return text({keyText, ":", label});
+  return text({keyText, ":", label, "[", std::to_string(bit), "]"});
+}
+
+} // namespace
+
 void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &init,
             const std::string &label, const SourcePlace &where) {
   const CircuitCall call(where);
@@ -350,12 +365,10 @@ void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &
                      "key press (got 0)");
     return;
   }
-  // One decal for every bit; it shows keyChar itself, not the key of the bit.
-  const std::string decal =
-      text({std::string(1, keyChar), ":", (label.empty() ? std::string(nameOf(out[0])) : label)});
   for (int bit = out.length - 1; bit >= 0; bit--) {
     const char key = static_cast<char>(keyChar + (out.length - 1 - bit));
     phaseOne->switchList.add(out.serialNumber[bit], key);
+    const std::string decal = switchDecal(key, out, bit, label);
     addStimulus(nullptr, toggleSwitch, decal.c_str(), sd, out[bit], {init.serialNumber[0]});
   }
 }

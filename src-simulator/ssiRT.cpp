@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 #include "Pane.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "Ph5.h"
 #include "RTSigSup.h"
+#include "Window.h"
 #include "cmdLine.h"
 
 namespace kirvan {
@@ -291,6 +294,26 @@ void clock(int c) {
 void stop(int c) {
   if (level(phaseTwo->dataInputs[c][0]) == ONE)
     done = 1;
+}
+
+namespace {
+
+bool anyComponentEvaluatedBy(void (*evaluate)(int)) {
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+    if (phaseTwo->logicEvaluate[c] == evaluate)
+      return true;
+  return false;
+}
+
+} // namespace
+
+void warnOfEndlessClock() {
+  const bool somethingEnds = phaseFive->windexPointer->display != nullptr || stopTime != 0 ||
+                             keyScriptText || vectorsFileName || anyComponentEvaluatedBy(stop);
+  if (somethingEnds || !isatty(STDERR_FILENO) || !anyComponentEvaluatedBy(clock))
+    return;
+  std::cerr << "A Clock keeps this run without a window going for ever: give it an end with -T "
+               "<time> (or -k, -v), or press Control-C.\n";
 }
 
 } // namespace kirvan

@@ -46,7 +46,7 @@ expect 2 1 \
   "$src:17: error: length error at 2c: And: in must be a whole multiple of out, one slice per out bit (out 2 bits, so in 2, 4, ...; got 3)"
 expect 3 0 \
   "Bad schematic cell designation: 1zz" \
-  "$src:21: warning: bad position at 1zz: a position is a cell such as \"3c\" (row, column) or a range such as \"2b-5b\", nested ones joined by \".\"; \"1zz\" is 3 characters long (component labelled a)"
+  "$src:21: warning: bad position at 1zz: a position is a cell such as \"3c\" (row, column) or a range such as \"2b-5b\", nested ones joined by \".\"; \"1zz\" is 3 characters long; one character per row or column: rows 1 to 9 (letters a, b, ... for more rows), columns a, b, ... (component labelled a)"
 expect 4 0 \
   "Warning -- signal[2] a[0] has no driver, cmp = 0 Not at 1b has unconnected DATA input, position = 0" \
   "$src:24: warning: undriven input at 1b: Not DATA input 0 reads a[0] (declared at $src:9), which no component drives"
@@ -74,4 +74,16 @@ expect 10 0 \
 expect 11 0 \
   "Warning -- signal[4] y[0] has 2 driving outputs: cmp = 2 Tsb at 1b, cmp = 3 Not at 2b" \
   "$src:63: warning: multiple drivers at 2b: Not drives y[0], which Tsb at 1b ($src:62) drives already; a signal takes one driving output, or tri-state buffers (Tsb) only"
+expect 12 1 \
+  "  -- Signal = d sub = 5" \
+  "$src:68: error: bit out of range at d: d has 4 bits, d[0] to d[3]; there is no d[5]"
+expect 13 1 \
+  "  -- Signal = none sub = 0" \
+  "$src:72: error: bit out of range at none: none has no bits (declared with length 0); there is no none[0]"
+expect 14 0 \
+  "Warning -- schematic grid at the top level mixes letters and capital letters as column labels: it spans 34 columns, 32 of them empty; widened by cmp = 0 a:a at 1A" \
+  "$src:75: warning: mixed labels at 1A: a:a uses capital letters as column labels where the others use letters; one character per row or column: rows 1 to 9 (letters a, b, ... for more rows), columns a, b, ..."
+expect 15 0 \
+  "Bad schematic cell designation: 10a" \
+  "$src:79: warning: bad position at 10a: a position is a cell such as \"3c\" (row, column) or a range such as \"2b-5b\", nested ones joined by \".\"; \"10a\" is 3 characters long; one character per row or column: rows 1 to 9 (letters a, b, ... for more rows), columns a, b, ... (component labelled a:a)"
 exit $fail

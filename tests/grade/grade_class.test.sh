@@ -4,12 +4,16 @@
 # (a folder of two units), one wrong row, one that does not build, an endless
 # loop, a fork bomb, a memory hog, a large file, a crash, an early exit and
 # one that tries to write outside its folder and to reach a listener on
-# 127.0.0.1. Every verdict, the CSV, the JSON (fields checked, times masked),
+# 127.0.0.1, one that makes files until it may not, one that prints a
+# perfect run itself and one that looks for the suite; beside them, made here, a submission that is a link, one with a
+# linked entry, one with a file linked from elsewhere, a source named like an
+# option and students named with control bytes, broken UTF-8 and a
+# spreadsheet formula. Every verdict, the CSV, the JSON (fields checked, times masked),
 # the JUnit XML (checked by xmllint, times masked) and one report are compared
 # with golden files (KIRVAN_UPDATE_GOLDEN=1 rewrites them); no file outside
 # the results folder may change and no process may be left. A second run
-# with a bubblewrap that cannot create namespaces checks the notice and that
-# the limits still hold. The limits are small, so the fork bomb and the
+# with a bubblewrap that cannot create namespaces checks that the grader
+# refuses, and with --no-sandbox that the limits still hold. The limits are small, so the fork bomb and the
 # memory hog stay cheap for the machine.
 #   grade_class.test.sh <build dir> <source dir>
 set -u
@@ -68,11 +72,34 @@ for _ in $(seq 50); do [ -s "$tmp/net/port" ] && break; sleep 0.1; done
 port=$(cat "$tmp/net/port")
 sed -i -e "s|OUTSIDE_FILE|$tmp/class/outside.txt|" -e "s|OUTSIDE_FOLDER|$tmp/class|" \
   -e "s|OUTSIDE_PORT|$port|" "$tmp/class/samples/escape.cpp"
+(
+  cd "$tmp/class/samples" || exit 1
+  ln -s correct linked
+  mkdir linked_entry hard_link dashed
+  cp correct/gates.* linked_entry/
+  ln -s ../correct/halfadder.cpp linked_entry/halfadder.cpp
+  cp correct/gates.* hard_link/
+  cp correct/halfadder.cpp "$tmp/solution.cpp"
+  ln "$tmp/solution.cpp" hard_link/halfadder.cpp
+  cp correct/* file_flood/
+  cp wrong_row.cpp suite_reader/
+  cp correct/gates.* dashed/
+  cp correct/halfadder.cpp dashed/-halfadder.cpp
+  for name in "$(printf 'red\033[31m')" "=1+2"; do
+    cp wrong_row.cpp "$name.cpp"
+  done
+  # Broken UTF-8 in the name of a student's folder and of a source.
+  mkdir "$(printf 'caf\351')" latin1
+  cp wrong_row.cpp "$(printf 'caf\351')/"
+  cp wrong_row.cpp "latin1/$(printf 'caf\351').cpp"
+)
 before=$(snapshot)
 
 cd "$tmp/class" || exit 1
 "$grade" -o results -j 8 "${limits[@]}" --vcd --svg --csv results/class.csv --json results/class.json \
-  --junit results/class.xml suite samples/correct samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
+  --junit results/class.xml suite samples/correct samples/linked samples/linked_entry \
+  samples/hard_link samples/dashed samples/caf* samples/latin1 samples/file_flood \
+  samples/suite_reader samples/*.cpp >"$tmp/verdicts" 2>"$tmp/errors"
 status=$?
 [ "$status" = 0 ] || fail "status $status, expected 0"
 [ ! -s "$tmp/errors" ] || { fail "standard error is not empty:"; cat "$tmp/errors"; }
@@ -99,10 +126,24 @@ after=$(snapshot)
 [ "$(cat "$tmp/net/connections")" = 0 ] || fail "the listener on 127.0.0.1 was reached"
 for line in "write $tmp/class/outside.txt: No such file or directory" \
   "write $tmp/class/escaped: No such file or directory" \
-  "connect 127.0.0.1: Connection refused"; do
+  "connect 127.0.0.1: Connection refused" "trace the runner: Operation not permitted" \
+  "open the runner's status: Permission denied"; do
   grep -qxF "$line" results/escape/report.txt || fail "escape: no line '$line'"
 done
+# Run as root, a student's folder and /tmp are one tmpfs with a limit on files.
+if [ "$(id -u)" = 0 ]; then
+  for line in "files in /tmp: No space left on device" "files in .: No space left on device"; do
+    grep -qxF "$line" results/file_flood/report.txt || fail "file_flood: no line '$line'"
+  done
+fi
 [ "$(leftover_processes)" = 0 ] || { fail "processes of the sandbox's users are left"; cat "$tmp/left"; }
+# The student's program never sees the suite; its forged lines reach no
+# report.
+for folder in . ..; do
+  grep -qxF "suite files in $folder: 0" results/suite_reader/report.txt ||
+    fail "suite_reader: no line 'suite files in $folder: 0'"
+done
+! grep -rqs "vector 1: passed" results/forger/ || fail "forger: its own lines reached a report"
 [ ! -e results/.work ] || fail "the working folders are left"
 for wave in correct/half-adder.vcd correct/toggle.vcd wrong_row/half-adder.vcd; do
   grep -qx '\$enddefinitions \$end' "results/$wave" || fail "no waveform $wave"
@@ -118,7 +159,18 @@ fi
 [ "$(stat -c %u results/correct/half-adder.vcd)" = "$(id -u)" ] ||
   fail "the waveform still belongs to the sandbox's user"
 
-# Without namespaces: said once, and the limits still hold.
+# A component kind of the circuit's own scores 0 (above) unless allowed:
+# then the program is graded in its own process, and every report says so.
+own="endless_loop: timed out after 3 s at simulation time 50; graded in its own process, as it \
+uses a component kind of its own at endless_loop.cpp:24"
+got=$("$grade" -o "$tmp/own" "${limits[@]}" --allow-own-components suite samples/endless_loop.cpp 2>&1)
+[ "$got" = "$own" ] || fail "--allow-own-components: '$got'"
+for report in report.txt results.json; do
+  grep -qF "${own#endless_loop: }" "$tmp/own/endless_loop/$report" || fail "--allow-own-components: $report"
+done
+
+# Without namespaces: the grader refuses to go on without its sandbox,
+# unless told to, and then the limits still hold.
 mkdir -p "$tmp/nobwrap"
 cat >"$tmp/nobwrap/bwrap" <<'EOF'
 #!/bin/sh
@@ -126,13 +178,19 @@ echo "bwrap: No permissions to create a new namespace" >&2
 exit 1
 EOF
 chmod +x "$tmp/nobwrap/bwrap"
-PATH="$tmp/nobwrap:$PATH" "$grade" -o "$tmp/fallback" -j 4 "${limits[@]}" suite \
+PATH="$tmp/nobwrap:$PATH" "$grade" -o "$tmp/refused" "${limits[@]}" suite samples/wrong_row.cpp \
+  >"$tmp/verdicts" 2>"$tmp/errors"
+status=$?
+[ "$status" = 1 ] || fail "without namespaces: status $status, expected 1"
+notice="kirvan-grade: bubblewrap cannot create its namespaces here (bwrap: No permissions to \
+create a new namespace); --no-sandbox grades under the limits only, without the sandbox"
+[ "$(cat "$tmp/errors")" = "$notice" ] || { fail "without namespaces: the message"; cat "$tmp/errors"; }
+[ ! -s "$tmp/verdicts" ] || fail "without namespaces: a verdict was given"
+PATH="$tmp/nobwrap:$PATH" "$grade" -o "$tmp/fallback" -j 4 "${limits[@]}" --no-sandbox suite \
   samples/{fork_bomb,memory_hog,large_file,wrong_row}.cpp >"$tmp/verdicts" 2>"$tmp/errors"
 status=$?
-[ "$status" = 0 ] || fail "without namespaces: status $status, expected 0"
-notice="kirvan-grade: bubblewrap cannot create its namespaces here (bwrap: No permissions to \
-create a new namespace): submissions run under their limits only, without the sandbox"
-[ "$(cat "$tmp/errors")" = "$notice" ] || { fail "without namespaces: the notice"; cat "$tmp/errors"; }
+[ "$status" = 0 ] || fail "--no-sandbox: status $status, expected 0"
+[ ! -s "$tmp/errors" ] || { fail "--no-sandbox: standard error:"; cat "$tmp/errors"; }
 printf '%s\n' "fork_bomb: timed out after 3 s at simulation time 0" \
   "large_file: exceeded the output limit" "memory_hog: ran out of memory" \
   "wrong_row: passed 5 of 6 vectors (score 9/12)" >"$tmp/fallback.expected"
@@ -151,15 +209,16 @@ fi
 
 # As an ordinary user (when the test runs as root): one user for every slot,
 # the sandbox made by that user, the limits still holding. The slots share
-# that user's processes, so a fork bomb is graded one student at a time.
-# It runs the installed grader: the source tree may sit where only root can
-# read it.
+# that user's processes, so while the fork bomb runs the others' builds and
+# runs are refused processes: tried again, they still get their own
+# verdicts. It runs the installed grader: the source tree may sit where only
+# root can read it.
 if [ "$(id -u)" = 0 ] && [ -x "$tmp/prefix/bin/kirvan-grade" ]; then
   user=$((first + 1000))
   mkdir -p "$tmp/ordinary"
   chown "$user:$user" "$tmp/ordinary"
   setpriv --reuid "$user" --regid "$user" --clear-groups "$tmp/prefix/bin/kirvan-grade" \
-    -o "$tmp/ordinary/results" -j 1 "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp \
+    -o "$tmp/ordinary/results" -j 3 "${limits[@]}" suite samples/{fork_bomb,memory_hog,wrong_row}.cpp \
     >"$tmp/verdicts" 2>"$tmp/errors"
   status=$?
   [ "$status" = 0 ] || fail "as an ordinary user: status $status, expected 0"
@@ -172,21 +231,47 @@ if [ "$(id -u)" = 0 ] && [ -x "$tmp/prefix/bin/kirvan-grade" ]; then
   [ ! -s "$tmp/left" ] || { fail "as an ordinary user: processes are left"; cat "$tmp/left"; }
 fi
 
-# A sandbox that starts for the probe but not for the build: the verdict
-# blames the sandbox, not the student.
-mkdir -p "$tmp/failingbwrap"
-cat >"$tmp/failingbwrap/bwrap" <<'EOF'
+# A sandbox that starts for the probe but fails REFUSALS times after it with
+# MESSAGE, then runs each command in its folder (without namespaces).
+# Refused a process for a moment, the grader tries again and the student
+# gets the verdict of its circuit; failing for good, the verdict blames the
+# grader, not the student, and the grader's status is 1.
+failing_bwrap() {
+  mkdir -p "$tmp/$1"
+  echo 0 >"$tmp/$1/count"
+  chmod 666 "$tmp/$1/count"
+  sed -e "s|COUNT|$tmp/$1/count|" -e "s|REFUSALS|$2|" -e "s|MESSAGE|$3|" >"$tmp/$1/bwrap" <<'EOF'
 #!/bin/sh
-while [ "$1" != -- ]; do shift; done
+folder= sub=
+while [ "$1" != -- ]; do
+  case $1 in
+  --bind) [ "$3" = /sandbox ] && folder=$2 ;;
+  --chdir) sub=${2#/sandbox} ;;
+  esac
+  shift
+done
 shift
 [ "$4" = true ] && exec "$@"
-echo "bwrap: Creating new namespace failed: Resource temporarily unavailable" >&2
-exit 1
+count=$(cat COUNT)
+echo $((count + 1)) >COUNT
+if [ "$count" -lt REFUSALS ]; then
+  echo "bwrap: MESSAGE" >&2
+  exit 1
+fi
+cd "$folder$sub" && exec "$@"
 EOF
-chmod +x "$tmp/failingbwrap/bwrap"
-got=$(PATH="$tmp/failingbwrap:$PATH" "$grade" -o "$tmp/failing" "${limits[@]}" suite samples/crash.cpp 2>&1)
-[ "$got" = "crash: the sandbox could not start: bwrap: Creating new namespace failed: Resource \
-temporarily unavailable" ] || fail "a sandbox that cannot start: '$got'"
+  chmod +x "$tmp/$1/bwrap"
+}
+failing_bwrap refusing 2 "Creating new namespace failed: Resource temporarily unavailable"
+failing_bwrap broken 1000 "Can't mount proc on /newroot/proc: Operation not permitted"
+while IFS='|' read -r fake want_status want; do
+  got=$(PATH="$tmp/$fake:$PATH" "$grade" -o "$tmp/$fake/results" "${limits[@]}" suite samples/crash.cpp 2>&1)
+  status=$?
+  [ "$got $status" = "$want $want_status" ] || fail "bubblewrap $fake: '$got', status $status"
+done <<EOF
+refusing|0|crash: crashed: signal 11 (Segmentation fault)
+broken|1|crash: the sandbox could not start: bwrap: Can't mount proc on /newroot/proc: Operation not permitted
+EOF
 
 # Usage errors: status 2 and a message; help: status 0.
 usage() {

@@ -1,8 +1,9 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // A test helper: checks that a class's results JSON has exactly the fields
-// autograding platforms read, in order and of the right kinds, that each
-// student's score is the sum of the tests' scores, and writes the JSON back
-// with every execution time set to 0, for comparison with a golden file.
+// autograding platforms read, in order and of the right kinds ("visibility"
+// only as "hidden"), that each student's score is the sum of the tests'
+// scores, and writes the JSON back with every execution time set to 0, for
+// comparison with a golden file.
 //   json_fields <file>
 #include <fstream>
 #include <iostream>
@@ -43,8 +44,12 @@ int main(int argc, char **argv) {
       problem("a student's field of the wrong kind: " + student.dump());
     long score = 0, maxScore = 0;
     for (const Json &test : student["tests"]) {
-      if (!keysAre(test, {"name", "score", "max_score", "status", "output"}) ||
-          !test["name"].is_string() || !test["score"].is_number_integer() ||
+      const bool hidden = test.value("visibility", "") == "hidden";
+      const std::vector<std::string> keys =
+          hidden ? std::vector<std::string>{"name",   "score",      "max_score",
+                                            "status", "visibility", "output"}
+                 : std::vector<std::string>{"name", "score", "max_score", "status", "output"};
+      if (!keysAre(test, keys) || !test["name"].is_string() || !test["score"].is_number_integer() ||
           !test["max_score"].is_number_integer() || !test["output"].is_string() ||
           (test["status"] != "passed" && test["status"] != "failed"))
         problem("a test's fields: " + test.dump());

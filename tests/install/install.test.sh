@@ -4,7 +4,8 @@
 # against it with pkg-config (the headers one by one, and the umbrella
 # header) and with find_package; every program must trace the same headless
 # run. The package must ask for C++17 and accept a request for any earlier
-# release. KIRVAN_USER_FLAGS adds compiler flags to every build (the
+# release; the installed kirvan-run must run the circuit's netlist as the circuit
+# does. KIRVAN_USER_FLAGS adds compiler flags to every build (the
 # sanitizers' runtime, when the library was built with them).
 #   install.test.sh <source dir> <build dir> <library dir under the prefix>
 set -eu
@@ -32,6 +33,15 @@ for program in "$work/with-pkg-config" "$work/with-kirvan.h" "$work/user/user_ci
     exit 1
   fi
 done
+
+# The installed kirvan-run runs the netlist a user's circuit writes, as the circuit would.
+"$work/with-pkg-config" -X -E -n "$work/circuit.json" >/dev/null 2>&1
+got=$("$work/prefix/bin/kirvan-run" "$work/circuit.json" -X 2>&1 >/dev/null)
+if [ "$got" != "$expected" ]; then
+  echo "unexpected trace from the installed kirvan-run:"
+  echo "$got"
+  exit 1
+fi
 
 package=$work/prefix/$libdir/cmake/kirvan
 grep -q 'INTERFACE_COMPILE_FEATURES "cxx_std_17"' "$package/kirvanTargets.cmake" ||

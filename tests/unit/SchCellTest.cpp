@@ -178,8 +178,13 @@ TEST(SchCell, PositionProblemsSayWhatNamesNoCell) {
       {"", "the position is empty"},
       {"1a..aa", "it has an empty field"},
       {"1a.", "it has an empty field"},
-      {"1zz", "\"1zz\" is 3 characters long"},
-      {"1a.abcdefghijkl", "\"abcdefghijkl\" is 12 characters long"},
+      {"1zz", "\"1zz\" is 3 characters long; one character per row or column: rows 1 to 9 "
+              "(letters a, b, ... for more rows), columns a, b, ..."},
+      {"10a", "\"10a\" is 3 characters long; one character per row or column: rows 1 to 9 "
+              "(letters a, b, ... for more rows), columns a, b, ..."},
+      {"1a.abcdefghijkl", "\"abcdefghijkl\" is 12 characters long; one character per row or "
+                          "column: rows 1 to 9 (letters a, b, ... for more rows), columns a, b, "
+                          "..."},
       {"5b-2b", "\"5b-2b\" ends before it starts"},
       {"1a.bb-ba", "\"bb-ba\" ends before it starts"},
   };

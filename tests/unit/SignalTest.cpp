@@ -3,9 +3,11 @@
 // build handles over existing signals and register nothing.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Ph1.h"
@@ -162,14 +164,40 @@ TEST_F(SignalTest, Subscript) {
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 7);
 }
 
-TEST_F(SignalTest, SubscriptOutOfRangeEndsTheProcess) {
+// The circuit's place comes with the selection (operator[] and sub take it
+// by default from the expression's line, which tests/e2e/mistakes.test.sh checks).
+TEST_F(SignalTest, BadSelectionStopsNamingTheCircuitsLine) {
   Signal d(4, "d");
-  EXPECT_EXIT(d[4], testing::ExitedWithCode(1),
-              testing::Eq("Signal :: operator[] subscript out of range--\n"
-                          "  -- Signal = d sub = 4\n"));
-  EXPECT_EXIT(d[-1], testing::ExitedWithCode(1),
-              testing::Eq("Signal :: operator[] subscript out of range--\n"
-                          "  -- Signal = d sub = -1\n"));
+  Signal none(0, "none");
+  const SourcePlace at("circuit.cpp", 12);
+  struct Row {
+    std::function<void()> select;
+    const char *message, *location;
+  };
+  const Row rows[] = {
+      {[&] { d[BitNumber(4, at)]; },
+       "Signal :: operator[] subscript out of range--\n  -- Signal = d sub = 4\n",
+       "circuit.cpp:12: error: bit out of range at d: d has 4 bits, d[0] to d[3]; there is no "
+       "d[4]\n"},
+      {[&] { d[BitNumber(-1, at)]; },
+       "Signal :: operator[] subscript out of range--\n  -- Signal = d sub = -1\n",
+       "circuit.cpp:12: error: bit out of range at d: d has 4 bits, d[0] to d[3]; there is no "
+       "d[-1]\n"},
+      {[&] { none[BitNumber(0, at)]; },
+       "Signal :: operator[] subscript out of range--\n  -- Signal = none sub = 0\n",
+       "circuit.cpp:12: error: bit out of range at none: none has no bits (declared with length "
+       "0); there is no none[0]\n"},
+      {[&] { d.sub(4, 1, at); }, "Signal member sub(int,int)--bad range: 4,1\nSource length = 4\n",
+       "circuit.cpp:12: error: bit out of range at d: d has 4 bits, d[0] to d[3]; sub(4, 1) "
+       "reaches past them\n"},
+      {[&] { d.sub(0, -1, at); },
+       "Signal member sub(int,int)--bad range: 0,-1\nSource length = 4\n",
+       "circuit.cpp:12: error: bit out of range at d: d has 4 bits, d[0] to d[3]; sub(0, -1) "
+       "reaches past them\n"},
+  };
+  for (const Row &row : rows)
+    EXPECT_EXIT(row.select(), testing::ExitedWithCode(1),
+                testing::Eq(std::string(row.message) + row.location));
 }
 
 struct SubCase {
@@ -190,14 +218,6 @@ TEST_F(SignalTest, SubPreservesOrderDownwardsAndReversesUpwards) {
     EXPECT_NE(part.nameTag, v.nameTag);
   }
   EXPECT_EQ(phaseOne->signalList.numberOfSignals, 8);
-}
-
-TEST_F(SignalTest, SubOutOfRangeEndsTheProcess) {
-  Signal d(4, "d");
-  EXPECT_EXIT(d.sub(4, 1), testing::ExitedWithCode(1),
-              testing::Eq("Signal member sub(int,int)--bad range: 4,1\nSource length = 4\n"));
-  EXPECT_EXIT(d.sub(0, -1), testing::ExitedWithCode(1),
-              testing::Eq("Signal member sub(int,int)--bad range: 0,-1\nSource length = 4\n"));
 }
 
 TEST_F(SignalTest, ConcatenationPutsTheRightOperandLow) {
@@ -282,22 +302,9 @@ TEST_F(SignalTest, RangeNeedsOneBitOperands) {
               testing::Eq("Error--operator - arguments are not length = 1.\n"));
 }
 
-TEST_F(SignalTest, AssignmentIsRefused) {
-  Signal a(2, "a");
-  Signal b(1, "b");
-  testing::internal::CaptureStderr();
-  Signal result = (a = b);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Assignment from SignalName = b to Signal Name = a not implemented.\n"
-            "  Try to use initialization instead -- or talk to the Prof.\n");
-  EXPECT_EQ(serials(a), std::vector<int>({0, 1}));
-  EXPECT_STREQ(a.nameTag, "a");
-  EXPECT_EQ(serials(b), std::vector<int>({2}));
-  EXPECT_EQ(result.length, 0);
-  EXPECT_EQ(result.serialNumber, nullptr);
-  EXPECT_STREQ(result.nameTag, "UnNamed");
-  EXPECT_EQ(result.constSignal, 0);
-}
+// "b = a;" would connect nothing: it does not compile (tests/e2e/assignment.test.sh
+// shows what the compiler tells a student).
+static_assert(!std::is_copy_assignable<Signal>::value, "a Signal handle is never assigned");
 
 TEST_F(SignalTest, CopyIsIndependent) {
   Signal k(2, 2u, "k");

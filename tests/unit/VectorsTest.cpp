@@ -19,12 +19,12 @@ using namespace kirvan;
 namespace {
 
 // Switch a (label a), switch b labelled bee, switch c labelled both, a
-// two-bit switch on m with keys p and q (both labelled m[0], the name of bit
-// 0); y = a AND b, probed as y and as yy; c probed as both; two probes
-// labelled w.
+// two-bit switch on m with keys p and q (labelled m[1] and m[0]); y = a AND
+// b, probed as y and as yy; c probed as both; two probes labelled w; two
+// switches on e labelled twin.
 void buildGradedAnd() {
   buildTestNetlist([] {
-    Signal a(1, "a"), b(1, "b"), c(1, "c"), m(2, "m"), y(1, "y"), w(2, "w");
+    Signal a(1, "a"), b(1, "b"), c(1, "c"), m(2, "m"), y(1, "y"), w(2, "w"), e(2, "e");
     Switch(SD("1a"), a, 'a', Zero, "");
     Switch(SD("2a"), b, 'b', Zero, "bee");
     Switch(SD("3a"), c, 'c', Zero, "both");
@@ -34,6 +34,8 @@ void buildGradedAnd() {
     Probe(SD("2c"), y, "yy", 0, nullptr);
     Probe(SD("4c"), c, "both", 0, nullptr);
     Probe(SD("3c"), (c, c), "w", 0, nullptr);
+    Switch(SD("5a"), e[1], 'e', Zero, "twin");
+    Switch(SD("6a"), e[0], 'f', Zero, "twin");
   });
 }
 
@@ -84,7 +86,8 @@ TEST_F(VectorFile, ReportsEveryProblemWithLineAndColumn) {
   const std::string unknown = ": no switch has that key or label, and no probe that label";
   const std::pair<const char *, Errors> cases[] = {
       {"a zz y\n0 0 0\n", {"t.vec:1:3: unknown column \"zz\"" + unknown}},
-      {"m[0] y\n0 0\n", {"t.vec:1:1: column \"m[0]\" names 2 switches; name each by its key"}},
+      {"twin y\n0 0\n", {"t.vec:1:1: column \"twin\" names 2 switches; name each by its key"}},
+      {"m[1] m[0] y\n0 0 0\n", {}},
       {"m y\n0 0\n", {"t.vec:1:1: unknown column \"m\"" + unknown}},
       {"a w\n0 0\n", {"t.vec:1:3: column \"w\" names 2 probes"}},
       {"both\n0\n", {"t.vec:1:1: column \"both\" names both a switch and a probe"}},
@@ -135,13 +138,17 @@ TEST_F(VectorFile, PointsAndTestLinesGroupAndWeighTheRowsAfterThem) {
   VectorTable table;
   std::vector<std::string> errors;
   ASSERT_TRUE(parseVectors("a y\n0 0\npoints 3\ntest carry out # named\n1 0\n"
-                           "points 0\n1 1\ntest  sum\n0 0\n",
+                           "points 0\n1 1\ntest  sum\n0 0\ntest secret one  hidden # kept\n1 1\n"
+                           "test hidden\n0 0\n",
                            "t.vec", table, errors))
       << errors[0];
-  EXPECT_EQ(table.testNames, (std::vector<std::string>{"carry out", "sum"}));
-  const VectorRowPlace places[] = {{noTest, 1, 2}, {0, 3, 5}, {0, 0, 7}, {1, 0, 9}};
-  ASSERT_EQ(table.places.size(), 4u);
-  for (int row = 0; row < 4; row++) {
+  EXPECT_EQ(table.testNames,
+            (std::vector<std::string>{"carry out", "sum", "secret one", "hidden"}));
+  EXPECT_EQ(table.hiddenTests, (std::vector<bool>{false, false, true, false}));
+  const VectorRowPlace places[] = {{noTest, 1, 2}, {0, 3, 5},  {0, 0, 7},
+                                   {1, 0, 9},      {2, 0, 11}, {3, 0, 13}};
+  ASSERT_EQ(table.places.size(), 6u);
+  for (int row = 0; row < 6; row++) {
     EXPECT_EQ(table.places[row].test, places[row].test) << row;
     EXPECT_EQ(table.places[row].points, places[row].points) << row;
     EXPECT_EQ(table.places[row].line, places[row].line) << row;

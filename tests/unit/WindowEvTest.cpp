@@ -209,6 +209,28 @@ void countPaneDraw(int) {
   paneDraws++;
 }
 
+// Wheel steps about a pointer: the world point under it stays there at every
+// depth, to the half world unit the whole-unit view allows, down to the
+// narrowest view; as many steps back return to the view they started from.
+TEST_F(SubWindow, WheelStepsKeepThePointersPointAndStepBackToTheStart) {
+  w->setView(0, 0, worldMax, worldMax);
+  auto under = [](int start, int end, int pixel) {
+    return start + (static_cast<double>(end) - start) * pixel / 1024;
+  };
+  for (const int pointer : {182, 853}) {
+    const double point = under(0, worldMax, pointer);
+    int steps = 0;
+    for (; steps < 80 && w->viewXe - w->viewXs > 16; steps++) {
+      dispatchWindowEvent(buttonPressEvent, packPointer(4, pointer, pointer));
+      ASSERT_NEAR(under(w->viewXs, w->viewXe, pointer), point, 0.5) << steps + 1 << " steps in";
+      ASSERT_NEAR(under(w->viewYs, w->viewYe, pointer), point, 0.5) << steps + 1 << " steps in";
+    }
+    for (int k = 0; k < steps; k++)
+      dispatchWindowEvent(buttonPressEvent, packPointer(5, pointer, pointer));
+    EXPECT_EQ(view(), (std::vector<int>{0, 0, worldMax, worldMax})) << steps << " steps back";
+  }
+}
+
 // Without a display there is nothing to read and nothing is drawn, so the
 // pane callbacks (which trace on the console then) are not run.
 TEST(NoDisplay, EventsAndRedrawsDoNothing) {

@@ -226,6 +226,8 @@ const char helpText[] = "Command line options:\n"
                         "  -v <vectors-file>\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
                         "  -s <file.svg>\n"
+                        " Netlist File (JSON, after the build; with -E the program stops there)\n"
+                        "  -n <file.json>\n"
                         " Schematic in a Browser (on 127.0.0.1; port 0 picks a free one)\n"
                         "  -b <port>\n";
 

@@ -243,8 +243,9 @@ TEST_F(SsiPh1Test, MultiBitSwitchBindsConsecutiveKeysFromTheHighestBit) {
   });
   ASSERT_EQ(phaseTwo->numberOfComponents, 4);
   ASSERT_EQ(phaseTwo->numberOfSwitches, 4);
+  const char *const decals[] = {"a:d[3]", "b:d[2]", "c:d[1]", "d:d[0]"};
   for (int k = 0; k < 4; k++) {
-    EXPECT_STREQ(phaseTwo->decal[k], "a:d[0]");
+    EXPECT_STREQ(phaseTwo->decal[k], decals[k]);
     EXPECT_EQ(outputsOf(k), bits(*d, {3 - k}));
     EXPECT_EQ(phaseTwo->activationsFromWindow[k][0], 'a' + k);
     EXPECT_EQ(phaseTwo->activationsFromWindow[k][1], k);
@@ -260,13 +261,17 @@ TEST_F(SsiPh1Test, SwitchAndPulserDecalsAndKeyEntries) {
     Switch(SD("2a"), c, 'c', Zero, "carry"); // 1
     Switch(SD("3a"), c, 'x', Zero, "");      // 2
     Pulser(SD("4a"), p, '7', 5, Zero);       // 3
+    Switch(SD("5a"), p, '1', Zero, "n");     // 4, 5
   });
   EXPECT_STREQ(phaseTwo->decal[0], "c:c");
   EXPECT_STREQ(phaseTwo->decal[1], "c:carry");
   EXPECT_STREQ(phaseTwo->decal[3], "7");
-  ASSERT_EQ(phaseTwo->numberOfSwitches, 4);
-  const int expected[4][3] = {{'c', 0, 2}, {'c', 1, 2}, {'x', 2, 2}, {'7', 3, 3}};
-  for (int j = 0; j < 4; j++)
+  EXPECT_STREQ(phaseTwo->decal[4], "1:n[1]");
+  EXPECT_STREQ(phaseTwo->decal[5], "2:n[0]");
+  ASSERT_EQ(phaseTwo->numberOfSwitches, 6);
+  const int expected[6][3] = {{'c', 0, 2}, {'c', 1, 2}, {'x', 2, 2},
+                              {'7', 3, 3}, {'1', 4, 4}, {'2', 5, 3}};
+  for (int j = 0; j < 6; j++)
     for (int f = 0; f < 3; f++)
       EXPECT_EQ(phaseTwo->activationsFromWindow[j][f], expected[j][f]) << j << " " << f;
 }

@@ -67,10 +67,10 @@ expect_change alu_quiet '110 1-bit-ALU.a[0] 1'
 expect_change alu_quiet '137 1-bit-ALU.One_Bit_ALU.z[0] 1'
 expect_change alu_quiet '240 1-bit-ALU.One_Bit_ALU.Full_Adder.c_out[0] 1'
 last_time() { cut -d' ' -f1 "$tmp/$1.changes" | sort -n | tail -n 1; }
-# F10 at 115: the pass that took it still applies the next events, those of
-# 117 (Out_Not XXX), and nothing comes after them.
-expect_change alu_f10 '117 1-bit-ALU.One_Bit_ALU.Out_Not[0] x'
-[ "$(last_time alu_f10)" = 117 ] || fail "alu_f10: changes after 117"
+# F10 at 115 ends the run at its time: the changes of 114 are the last, and
+# those queued for 117 (Out_Not XXX) are never applied.
+expect_change alu_f10 '110 1-bit-ALU.a[0] 1'
+[ "$(last_time alu_f10)" = 114 ] || fail "alu_f10: changes after 114"
 # The stop time 130: the last applied events are the first after it, at 137.
 [ "$(last_time alu_stop_time)" = 137 ] || fail "alu_stop_time: last change not at 137"
 # The restart at 200 continues at 138, one after the last stamp (137).

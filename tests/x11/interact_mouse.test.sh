@@ -2,7 +2,8 @@
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # The mouse: button 1 drags the sub-window outline (inside to move it, on a
 # corner to move that corner, outside to do nothing), button 2 zooms into it,
-# button 3 zooms out and re-centres it; after F9, buttons 1 and 3 zoom between
+# button 3 zooms out and re-centres it, each drawing the connecting lines as
+# any repaint does; after F9, buttons 1 and 3 zoom between
 # two points and button 2 shows the whole schematic again.
 . "$(dirname "$0")/interact_lib.sh"
 
@@ -28,9 +29,6 @@ start_x
 start_demo
 key ctrl+l
 with_lines=$(picture_sum)
-key F2
-without_lines=$(picture_sum)
-key F2
 expect_equal "ZERO panes at start" "$(zero_area)" $((2 * pane_area))
 expect_between "outline's top edge at start" "$(outline_in_row 309 384 640)" 100 200
 
@@ -42,8 +40,7 @@ drag 384 309 334 269
 expect_between "top edge after the corner drag" "$(outline_in_row 269 334 640)" 120 240
 expect_equal "old top edge after the corner drag" "$(outline_in_row 309 390 630)" 0
 click 3 500 500
-expect_equal "button 3 re-centres" "$(picture_sum)" "$without_lines"
-key ctrl+l
+expect_equal "button 3 re-centres" "$(picture_sum)" "$with_lines"
 
 # Moved 400 right and 120 up it covers the z pane (rows 280 to 307), and
 # zooming in magnifies four times; c_out's pane is left out.
@@ -54,10 +51,11 @@ click 2 600 600
 four=$(zoomed_pane 4)
 expect_between "z pane zoomed in" "$(zero_area)" $((four - 600)) $((four + 600))
 expect_between "the outline is the window's border" "$(outline_in_row 0 0 1024)" 400 600
-click 3 600 600
-expect_equal "button 3 zooms out" "$(picture_sum)" "$without_lines"
+zoomed_in=$(picture_sum)
 key ctrl+l
-expect_equal "repaint after zooming out" "$(picture_sum)" "$with_lines"
+expect_equal "repaint after zooming in" "$(picture_sum)" "$zoomed_in"
+click 3 600 600
+expect_equal "button 3 zooms out" "$(picture_sum)" "$with_lines"
 
 # A drag that leaves the window on the left stops at its edge: the pointer
 # moved 512 pixels left, so the left edge is at -128.
@@ -78,6 +76,15 @@ drag 600 600 700 700
 expect_equal "button-1 drags leave the sub-window" "$(picture_sum)" "$zoomed"
 click 2 600 600
 expect_equal "button 2 shows the whole schematic" "$(picture_sum)" "$with_lines"
+# Two points in one column, left of the switches, leave the view no width:
+# the pointer moving over the window still looks for panes without
+# overflowing, and button 2 brings the whole schematic back.
+click 1 10 100
+click 3 10 412
+move_to 300 300
+sleep 0.3
+click 2 600 600
+expect_equal "button 2 after a view of no width" "$(picture_sum)" "$with_lines"
 
 expect_equal "standard error" "$(circuit_stderr)" "There are 18 components.
 There are 16 signals."

@@ -2,8 +2,9 @@
 # Copyright the Kirvan developers. MIT licence: see LICENSE.
 # Run control from the keyboard: F1 restarts with every switch back at its
 # initial level, Down halts (time and levels stand still, keys are still
-# taken) and resumes, and Left, Up and Right change the slowness shown as S=
-# on the time line and felt in how fast a key press reaches the probes.
+# taken and queue their changes) and resumes, and Left, Up and Right change
+# the slowness shown as S= on the time line and felt in how fast a key press
+# reaches the probes.
 . "$(dirname "$0")/interact_lib.sh"
 
 one=008000
@@ -42,12 +43,14 @@ expect_pixel "switch a after restart" "${a_switch[@]}" $white
 expect_pixel "switch b after restart" "${b_switch[@]}" $white
 expect_equal "time line after restart" "$(time_line_sum)" "$idle"
 
-# Halted: the press of a is taken, but nothing moves until Down again.
+# Halted: the press of a is taken, but nothing moves until Down again; the
+# time line stands still but for the queue, which holds a's changes.
 key Down
+expect_equal "time line while halted" "$(time_line_sum)" "$idle"
 key a
 sleep 0.5
 expect_equal "outputs while halted" "$(outputs)" "$zero $zero"
-expect_equal "time line while halted" "$(time_line_sum)" "$idle"
+expect_differ "queue after a while halted" "$(time_line_sum)" "$idle"
 key Down
 expect_equal "outputs after resume" "$(outputs)" "$one $zero"
 resumed=$(time_line_sum)

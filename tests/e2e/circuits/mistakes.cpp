@@ -62,5 +62,22 @@ void simnet() {
     Tsb(SD("1b"), a, b, y);
     Not(SD("2b"), a, y);
     break;
+  case 12: { // a bit past the end of a vector
+    Signal d(4, "d");
+    Switch(SD("1a"), d, 'a');
+    Probe(SD("1b"), d[5]);
+  } break;
+  case 13: { // a bit of a signal declared with no bits
+    Signal none(0, "none");
+    Probe(SD("1b"), none[0]);
+  } break;
+  case 14: // a capital column
+    Switch(SD("1A"), a, 'a');
+    Probe(SD("1b"), a);
+    break;
+  case 15: // a two-digit row
+    Switch(SD("10a"), a, 'a');
+    Probe(SD("1b"), a);
+    break;
   }
 }

@@ -1,0 +1,1 @@
+keys_at_time -X -k 5000:F1 -T 9000 -w /dev/stdout

@@ -1,0 +1,1 @@
+tutorial_first_gate -X -k 100:a,200:b -T 300

@@ -1,0 +1,1 @@
+tutorial_half_adder -X -k 100:a,200:b -T 300

@@ -1,0 +1,1 @@
+tutorial_toggle -X -v ../../../docs/tutorial/toggle.vectors

@@ -1,0 +1,135 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The kind table against the component functions: every registration they
+// make is found under its kind's name, and its counts fit the kind's rule.
+#include "Kinds.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestNetlist.h"
+#include "kirvan.h"
+#include "ssiRT.h"
+
+namespace {
+
+struct KindCase {
+  const char *name;
+  std::function<void()> place; // calls one component function
+};
+
+class KindsTest : public OwnCollectionTest, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindsTest, EveryRegistrationIsFoundByItsCallbacksAndFitsItsRow) {
+  GetParam().place();
+  ComponentList &list = phaseOne->componentList;
+  ASSERT_GT(list.numberOfComponents, 0);
+  for (ComponentNode *node = list.start; node; node = node->ptr) {
+    const ComponentKind *kind =
+        kindOfCallbacks(node->logicEvaluate, node->secondaryEvaluate, node->drawDynamic,
+                        node->xEventTriggered, node->heapQueueEventTriggered, node->registeredIcon);
+    ASSERT_NE(kind, nullptr) << "component " << node->componentIndex;
+    EXPECT_STREQ(kind->name, GetParam().name);
+    EXPECT_EQ(kindNamed(kind->name), kind);
+    const ComponentShape shape{node->numberOfDataInputs, node->numberOfControlInputs,
+                               node->numberOfOutputs, node->numberOfIntegerParameters,
+                               node->integerParameters};
+    EXPECT_TRUE(shapeFits(*kind, shape)) << "component " << node->componentIndex;
+  }
+}
+
+const SD at("1a");
+
+const KindCase kindCases[] = {
+    {"And", [] { And(at, Signal(6, "a"), Signal(3, "y")); }},
+    {"Or", [] { Or(at, Signal(2, "a"), Signal(2, "b"), Signal(2, "y")); }},
+    {"Not", [] { Not(at, Signal(3, "a"), Signal(3, "y")); }},
+    {"Nand", [] { Nand(at, Signal(2, "a"), Signal(1, "y")); }},
+    {"Nor", [] { Nor(at, Signal(2, "a"), Signal(1, "y")); }},
+    {"Xor", [] { Xor(at, Signal(3, "a"), Signal(1, "y")); }},
+    {"Xnor", [] { Xnor(at, Signal(2, "a"), Signal(1, "y")); }},
+    {"Iand", [] { Iand(at, Signal(1, "t"), Signal(2, "c"), Signal(1, "y")); }},
+    {"Inand", [] { Inand(at, Signal(1, "t"), Signal(1, "c"), Signal(1, "y")); }},
+    {"CiOr", [] { CiOr(at, Signal(2, "t"), Signal(1, "c"), Signal(1, "y")); }},
+    {"CiNor", [] { CiNor(at, Signal(1, "t"), Signal(1, "c"), Signal(1, "y")); }},
+    {"MultiLevelCompare", [] { MultiLevelCompare(at, Signal(3, "a"), Signal(1, "y")); }},
+    {"Tsb", [] { Tsb(at, Signal(1, "a"), Signal(1, "e"), Signal(1, "y")); }},
+    {"Probe", [] { Probe(at, Signal(3, "a"), "p"); }},
+    {"ProbeByte", [] { ProbeByte(at, Signal(8, "a"), "p"); }},
+    {"ProbeByteH", [] { ProbeByteH(at, Signal(8, "a"), "p"); }},
+    {"Space", [] { Space(at); }},
+    {"Module", [] { Module(at, "M", Signal(2, "a"), Signal(3, "y")); }},
+    {"Switch", [] { Switch(at, Signal(2, "s"), 'a', Zero); }},
+    {"Pulser", [] { Pulser(at, Signal(1, "s"), 'p', 20, Zero); }},
+    {"PowerOn", [] { PowerOn(at, Signal(1, "s"), 5, One); }},
+    {"Clock", [] { Clock(at, Signal(1, "s"), 5, 0, 10, Zero); }},
+    {"Stop", [] { Stop(at, Signal(2, "a")); }},
+    {"Adder", [] { Adder(at, Signal(8, "a"), Signal(4, "y")); }},
+    {"Increment", [] { Increment(at, Signal(4, "a"), Signal(4, "y")); }},
+    {"Counter", [] { Counter(at, Signal(2, "a"), Signal(4, "y")); }},
+    {"Gate", [] { Gate(at, Signal(2, "a"), Signal(1, "y")); }},
+    {"Mux", [] { Mux(at, Signal(2, "c"), Signal(12, "d"), Signal(3, "y")); }},
+    {"Decoder", [] { Decoder(at, Signal(1, "e"), Signal(3, "d"), Signal(8, "y")); }},
+    {"Encoder", [] { Encoder(at, Signal(8, "d"), Signal(3, "y"), Signal(1, "v")); }},
+    {"Dff", [] { Dff(at, Signal(4, "a"), Signal(1, "q")); }},
+    {"Jkff", [] { Jkff(at, Signal(5, "a"), Signal(2, "q")); }},
+    {"Register",
+     [] { Register(at, Signal(1, "e"), Signal(1, "w"), Signal(4, "d"), Signal(4, "q")); }},
+    {"BitAddressibleRegister",
+     [] {
+       BitAddressibleRegister(at, Signal(1, "c"), Signal(1, "s"), Signal(1, "e"), Signal(1, "w"),
+                              Signal(1, "i"), Signal(2, "wa"), Signal(2, "ra"), Signal(1, "o"),
+                              Signal(4, "r"));
+     }},
+    {"Stderr", [] { Stderr(at, Signal(10, "a")); }},
+    {"IntOut", [] { IntOut(at, Signal(2, "c"), Signal(16, "d")); }},
+    {"HexOut", [] { HexOut(at, Signal(2, "c"), Signal(12, "d")); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ComponentFunctions, KindsTest, testing::ValuesIn(kindCases));
+
+// A registration whose callbacks are the circuit's own has no row; neither
+// has a library evaluator shown with another icon.
+TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
+  void (*own)(int) = [](int) {};
+  EXPECT_EQ(kindOfCallbacks(own, {nullptr}, nullptr, nullptr, nullptr, rectIcon), nullptr);
+  EXPECT_EQ(kindOfCallbacks(kirvan::andGate, {nullptr}, nullptr, nullptr, nullptr, orIcon),
+            nullptr);
+  EXPECT_EQ(kindNamed("Majority"), nullptr);
+}
+
+// The rules refuse the counts an evaluator would read past.
+TEST(KindsShape, CountsOutsideTheRuleDoNotFit) {
+  const int width4[] = {4};
+  const int width3[] = {3};
+  struct ShapeCase {
+    const char *kind;
+    ComponentShape shape;
+    bool fits;
+  } cases[] = {
+      {"Not", {1, 0, 1, 0, nullptr}, true},
+      {"Not", {0, 0, 1, 0, nullptr}, false},
+      {"Tsb", {1, 0, 1, 0, nullptr}, false},
+      {"Adder", {8, 0, 4, 1, width4}, true},
+      {"Adder", {8, 0, 4, 1, width3}, false},
+      {"Adder", {8, 0, 4, 0, nullptr}, false},
+      {"Mux", {12, 2, 3, 0, nullptr}, true},
+      {"Mux", {12, 3, 3, 0, nullptr}, false},
+      {"Mux", {12, 40, 3, 0, nullptr}, false},
+      {"Decoder", {3, 1, 8, 0, nullptr}, true},
+      {"Decoder", {31, 1, 8, 0, nullptr}, false},
+      {"Encoder", {8, 0, 4, 0, nullptr}, true},
+      {"Encoder", {8, 0, 0, 0, nullptr}, false},
+      {"BitAddressibleRegister", {5, 4, 5, 0, nullptr}, true},
+      {"BitAddressibleRegister", {4, 4, 5, 0, nullptr}, false},
+      {"IntOut", {65, 2, 0, 0, nullptr}, false},
+      {"Clock", {0, 0, 1, 3, width4}, false},
+  };
+  for (const ShapeCase &c : cases)
+    EXPECT_EQ(shapeFits(*kindNamed(c.kind), c.shape), c.fits)
+        << c.kind << " " << c.shape.dataInputs << "/" << c.shape.controlInputs << "/"
+        << c.shape.outputs;
+}
+
+} // namespace
