@@ -24,13 +24,17 @@ const unsigned long latestTime = 1UL << 63;
 // caught quickly and a working one never.
 const long noProgressBound = 1000000;
 
-// At program start: the termination signals end the run at its next pass (a
-// second one ends the program at once), and write errors still pending at
-// exit make the status 1.
+// At program start: the termination signals end the program at once, except
+// in the run loop, where they end the run at its next pass (a second one
+// ends the program at once); write errors still pending at exit make the
+// status 1.
 void watchRun();
 
 // Once per pass of the run loop, at its start.
 void watchPass();
+
+// The run loop has returned: a signal ends the program at once again.
+void leaveRunLoop();
 
 // The run failed: the exit status will be 1.
 void runFailed();
@@ -52,6 +56,10 @@ extern unsigned long numberOfWaits;
 // Outside text (from a file or the command line) as a message shows it:
 // control bytes as \xNN.
 std::string printable(const std::string &text);
+
+// The same with the bytes above 0x7f escaped too: for text that need not be
+// UTF-8 (a file's lines), whose stray bytes would garble the terminal.
+std::string printableAscii(const std::string &text);
 
 } // namespace kirvan
 

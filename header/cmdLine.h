@@ -10,7 +10,7 @@ extern int red_bg, green_bg, blue_bg; // -c: window background colour
 extern int red_sw, green_sw, blue_sw; // -S: sub-window colour
 extern int earlyExitFlag;             // -E: skip the run
 extern char FunctionKeyString[25];    // -F: function-key operations before the first pass
-extern char XW_geometry[20];          // -g: window geometry
+extern char XW_geometry[24];          // -g: window geometry
 extern char CursorKeyString[25];      // -K: cursor-key operations before the first pass
 extern int connectMuxOnlyFlag;        // -m, F7: connecting lines to multiplexers only
 extern int profRunTimeFlag[16];       // -p

@@ -369,7 +369,7 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
   chmod(folders.source.c_str(), 0555);
   std::vector<std::string> command{"g++",
                                    "-std=c++17",
-                                   "-O2",
+                                   "-O0", // the library simulates; -O2 grows with a big circuit
                                    "-DKIRVAN_GRADE_TIMEOUT=" + std::to_string(settings.timeout),
                                    "-I" + settings.includeFolder,
                                    std::string("../") + supportFileName};

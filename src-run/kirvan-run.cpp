@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "Legend.h"
+#include "Memory.h"
 #include "NetRead.h"
 #include "OutputFile.h"
 #include "Ph4.h"
@@ -26,6 +27,7 @@ void build() {
 int main(int argc, char **argv) {
   kirvan::bufferConsole();
   kirvan::watchRun();
+  kirvan::watchMemory();
   if (argc < 2) {
     std::cerr << "usage: kirvan-run NETLIST.json [options of the circuit program]\n";
     kirvan::endProgram(1);

@@ -50,13 +50,18 @@ void refuseOtherFiles(const char *option, const char *fileName, const OutputTarg
 } // namespace
 
 void refuseOutput(const char *option, const char *fileName, const std::string &reason) {
-  std::cerr << option << " " << fileName << ": " << reason << "\n";
+  std::cerr << option << " " << (fileName[0] ? fileName : "''") << ": " << reason << "\n";
   exit(1);
 }
 
 OutputTarget checkOutputTarget(const char *option, const char *fileName) {
+  if (!fileName[0])
+    refuseOutput(option, fileName, "the file name is empty");
   OutputTarget target;
   target.exists = stat(fileName, &target.status) == 0;
+  // A path through a file, say, can hold no file.
+  if (!target.exists && errno != ENOENT)
+    refuseOutput(option, fileName, strerror(errno));
   refuseOtherFiles(option, fileName, target);
   // Replacing a file the user may not write would overrule its permissions.
   if (target.exists && access(fileName, W_OK) != 0)

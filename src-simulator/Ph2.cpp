@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "Memory.h"
 #include "Ph1.h"
 
 namespace kirvan {
@@ -21,7 +22,7 @@ namespace {
 // written: pages of a table that stays zero (the reserved tables, callbacks
 // most components lack) are never touched and cost no memory.
 template <typename T> T *newTable(int n) {
-  return static_cast<T *>(calloc(n > 0 ? n : 1, sizeof(T)));
+  return static_cast<T *>(allocateZeroed(n > 0 ? n : 1, sizeof(T)));
 }
 
 template <typename T> void setIfNonZero(T &entry, T value) {

@@ -28,14 +28,16 @@ unsigned long numberOfWaits = 0;
 namespace {
 
 volatile sig_atomic_t endingSignal = 0; // the first termination signal received
+volatile sig_atomic_t inRunLoop = 0;    // from the loop's first pass until it returns
 bool failed = false;
 
 const int terminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// A first signal ends the run at its next pass; a second one ends the program
-// at once, leaving any earlier dump as it was.
+// In the run loop a first signal ends the run at its next pass; a second one,
+// or any outside the loop (a long build, an open blocked on a FIFO), ends the
+// program at once, leaving any earlier dump as it was.
 void terminationRequested(int signalNumber) {
-  if (endingSignal) {
+  if (endingSignal || !inRunLoop) {
     abandonVcd();
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
@@ -171,6 +173,7 @@ void watchRun() {
 }
 
 void watchPass() {
+  inRunLoop = 1;
   if (endingSignal && !done) {
     endAtSignal();
     return;
@@ -181,6 +184,10 @@ void watchPass() {
   }
   flushWhenDue();
   watchProgress();
+}
+
+void leaveRunLoop() {
+  inRunLoop = 0;
 }
 
 void runFailed() {
@@ -207,10 +214,12 @@ void displayLost(const char *displayName) {
   exit(1);
 }
 
-std::string printable(const std::string &text) {
+namespace {
+
+std::string escaped(const std::string &text, bool highBytes) {
   std::string shown;
   for (unsigned char ch : text) {
-    if (ch < ' ' || ch == 0x7f) {
+    if (ch < ' ' || ch == 0x7f || (highBytes && ch > 0x7f)) {
       char escape[5];
       snprintf(escape, sizeof escape, "\\x%02x", ch);
       shown += escape;
@@ -219,6 +228,16 @@ std::string printable(const std::string &text) {
     }
   }
   return shown;
+}
+
+} // namespace
+
+std::string printable(const std::string &text) {
+  return escaped(text, false);
+}
+
+std::string printableAscii(const std::string &text) {
+  return escaped(text, true);
 }
 
 } // namespace kirvan

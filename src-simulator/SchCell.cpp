@@ -280,7 +280,33 @@ struct AxisLabels {
 };
 
 struct GridLabels {
+  int parent = -1;    // the grid holding this one's cell; -1 at the top
+  std::string field;  // that cell's field in the parent grid
   AxisLabels axes[2]; // rows, columns
+};
+
+// Every grid, found by its parent grid and the field that leads to it, so that
+// entering a position costs its length however deep it is nested.
+struct Grids {
+  std::vector<GridLabels> labels{GridLabels()}; // 0 is the top level
+  std::map<std::pair<int, std::string>, int> children;
+
+  int child(int parent, const char *field, int length) {
+    const auto [it, added] =
+        children.try_emplace({parent, std::string(field, length)}, static_cast<int>(labels.size()));
+    if (added)
+      labels.push_back({parent, it->first.second, {}});
+    return it->second;
+  }
+
+  // The address of the cell holding the grid, empty at the top; only grids
+  // that are warned of need one, so none is kept.
+  std::string nameOf(int grid) const {
+    std::string name;
+    for (; labels[grid].parent >= 0; grid = labels[grid].parent)
+      name = labels[grid].field + (name.empty() ? "" : ".") + name;
+    return name;
+  }
 };
 
 // The kind of a label, or -1 for any other character.
@@ -334,19 +360,24 @@ void noteLabels(AxisLabels &axis, char start, char end, int c) {
 }
 
 // Enters every field of position s of component c into the grid it lies in.
-void noteFields(std::map<std::string, GridLabels> &grids, const char *s, int c) {
-  std::string grid;
+void noteFields(Grids &grids, const char *s, int c) {
+  int grid = 0;
   for (const char *field = s;; field += fieldLength(field) + 1) {
     const int length = fieldLength(field);
     char r[2], col[2];
     breakCell(std::string(field, length).c_str(), r, col);
-    GridLabels &labels = grids[grid];
+    GridLabels &labels = grids.labels[grid];
     noteLabels(labels.axes[0], r[0], r[1], c);
     noteLabels(labels.axes[1], col[0], col[1], c);
     if (field[length] == '\0')
       return;
-    grid += (grid.empty() ? "" : ".") + std::string(field, length);
+    grid = grids.child(grid, field, length);
   }
+}
+
+bool isMixed(const AxisLabels &axis) {
+  int odd, usual;
+  return oddAndUsualKinds(axis, odd, usual);
 }
 
 // Unused labels between the first and the last that make a grid wide.
@@ -388,7 +419,7 @@ void warnOfAxis(const std::string &grid, const char *axisName, const AxisLabels 
 } // namespace
 
 void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *const *decals) {
-  std::map<std::string, GridLabels> grids;
+  Grids grids;
   const char *previous = nullptr;
   for (int c = 0; c < numberOfComponents; c++) {
     const char *s = positions[c];
@@ -398,9 +429,15 @@ void warnOfMixedLabels(int numberOfComponents, char *const *positions, char *con
     if (positionProblem(s).empty())
       noteFields(grids, s, c);
   }
-  for (const auto &[grid, labels] : grids) {
-    warnOfAxis(grid, "row", labels.axes[0], positions, decals);
-    warnOfAxis(grid, "column", labels.axes[1], positions, decals);
+  // Warnings come in the order of the grids' names.
+  std::vector<std::pair<std::string, int>> mixed; // name, grid
+  for (size_t g = 0; g < grids.labels.size(); g++)
+    if (isMixed(grids.labels[g].axes[0]) || isMixed(grids.labels[g].axes[1]))
+      mixed.emplace_back(grids.nameOf(static_cast<int>(g)), static_cast<int>(g));
+  std::sort(mixed.begin(), mixed.end());
+  for (const auto &[name, g] : mixed) {
+    warnOfAxis(name, "row", grids.labels[g].axes[0], positions, decals);
+    warnOfAxis(name, "column", grids.labels[g].axes[1], positions, decals);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "KeyScript.h"
+#include "Memory.h"
 #include "NetWrite.h"
 #include "OutputFile.h"
 #include "Ph1.h"
@@ -50,7 +51,9 @@ void Sim(int argc, char **argv, void (*build)()) {
   if (netlistFileName)
     checkOutputTarget("-n", netlistFileName);
   openWebView();
+  memoryUse = "build the circuit";
   build();
+  memoryUse = "make the simulation tables";
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
   if (netlistFileName)
@@ -70,11 +73,13 @@ void Sim(int argc, char **argv, void (*build)()) {
   phaseFive = new PhaseFive;
   if (zFlagSet)
     phaseFive->windexPointer->reviseView(zSetXa, zSetYa, zSetXb, zSetYb);
+  memoryUse = "run the simulation";
   if (!earlyExitFlag) {
     warnOfEndlessClock();
     phaseFour->run();
   }
   closeWebView();
+  leaveRunLoop();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();
   const int svgStatus = svgFileName ? writeSchematicSvg(svgFileName) : 0;

@@ -275,7 +275,8 @@ int writeSchematicSvg(const char *fileName) {
   }
   if (replaceWithText(fileName, schematicSvg(false)))
     return 0;
-  std::cerr << fileName << ": cannot write the schematic: " << std::strerror(errno) << "\n";
+  std::cerr << "-s " << fileName << ": cannot write the schematic: " << std::strerror(errno)
+            << "\n";
   return 1;
 }
 

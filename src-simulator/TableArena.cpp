@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sys/mman.h>
 
+#include "Memory.h"
+
 namespace kirvan {
 
 namespace {
@@ -16,11 +18,6 @@ const size_t tableAlignment = 64;        // a table starts on a cache line
 const size_t hugePage = size_t{2} << 20; // the x86-64 huge page
 // Smaller blocks are not worth a huge page of their own.
 const size_t smallestMapped = hugePage / 4;
-
-[[noreturn]] void outOfMemory(size_t bytes) {
-  std::cerr << "Kirvan: cannot allocate " << bytes << " bytes for the run-time tables\n";
-  exit(1);
-}
 
 // An anonymous mapping, zeroed by the kernel, whose start is on a huge-page
 // boundary: the slack before and after the aligned part is given back.

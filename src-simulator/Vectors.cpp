@@ -12,6 +12,8 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Ph2.h"
 #include "Ph3.h"
@@ -55,7 +57,7 @@ std::vector<Token> tokensOf(const std::string &line) {
 }
 
 std::string quoted(const std::string &text) {
-  return "\"" + printable(text) + "\"";
+  return "\"" + printableAscii(text) + "\"";
 }
 
 std::string plural(size_t n, const char *what) {
@@ -157,15 +159,19 @@ bool unresolvedColumn(const std::string &name, VectorColumn &column, std::string
   return true;
 }
 
+// The names the file has used so far, so that a repeated one is found in
+// constant time however long the file.
+struct NamesSeen {
+  std::unordered_set<std::string> columns;
+  std::unordered_map<std::string, int> tests; // name to index in testNames
+};
+
 void parseHeader(const std::vector<Token> &tokens, const Place &place, ColumnResolver resolve,
-                 VectorTable &table) {
+                 VectorTable &table, NamesSeen &seen) {
   for (const Token &token : tokens) {
     VectorColumn column{token.text, -1, false};
     std::string problem;
-    bool named = false;
-    for (const VectorColumn &earlier : table.columns)
-      named = named || earlier.name == token.text;
-    if (named)
+    if (!seen.columns.insert(token.text).second)
       place.report(token.column, "column " + quoted(token.text) + " is named twice");
     else if (!resolve(token.text, column, problem))
       place.report(token.column, problem);
@@ -256,7 +262,7 @@ void parsePoints(const std::vector<Token> &tokens, const Place &place, RowGroup 
 
 // The name is the rest of the line, comment and outer blanks removed.
 void parseTestName(const std::string &line, const std::vector<Token> &tokens, const Place &place,
-                   VectorTable &table, RowGroup &group) {
+                   VectorTable &table, NamesSeen &seen, RowGroup &group) {
   if (tokens.size() < 2) {
     place.report(tokens[0].column + 4, "test needs a name");
     return;
@@ -267,13 +273,13 @@ void parseTestName(const std::string &line, const std::vector<Token> &tokens, co
   const Token &last = tokens[tokens.size() - 1 - hidden];
   const size_t from = tokens[1].column - 1;
   const std::string name = line.substr(from, last.column - 1 + last.text.size() - from);
-  const auto earlier = std::find(table.testNames.begin(), table.testNames.end(), name);
-  if (earlier != table.testNames.end()) {
+  const auto [earlier, added] =
+      seen.tests.try_emplace(name, static_cast<int>(table.testNames.size()));
+  group.test = earlier->second;
+  if (!added) {
     place.report(tokens[1].column, "test " + quoted(name) + " is named twice");
-    group.test = static_cast<int>(earlier - table.testNames.begin());
     return;
   }
-  group.test = static_cast<int>(table.testNames.size());
   table.testNames.push_back(name);
   table.hiddenTests.push_back(hidden);
 }
@@ -372,6 +378,7 @@ bool parseVectorText(const std::string &text, const std::string &fileName, Colum
   std::string line;
   unsigned long settle = defaultSettleTime;
   RowGroup group;
+  NamesSeen seen;
   bool header = false;
   for (int number = 1; std::getline(lines, line); number++) {
     const std::vector<Token> tokens = tokensOf(line);
@@ -385,9 +392,9 @@ bool parseVectorText(const std::string &text, const std::string &fileName, Colum
     else if (first == "points")
       parsePoints(tokens, place, group);
     else if (first == "test")
-      parseTestName(line, tokens, place, table, group);
+      parseTestName(line, tokens, place, table, seen, group);
     else if (!header)
-      parseHeader(tokens, place, resolve, table);
+      parseHeader(tokens, place, resolve, table, seen);
     else {
       parseRow(tokens, place, settle, table);
       table.places.push_back({group.test, group.points, number});

@@ -25,7 +25,7 @@ int red_bg = 0, green_bg = 0, blue_bg = 0;
 int red_sw = 0, green_sw = 0, blue_sw = 0;
 int earlyExitFlag = 0;
 char FunctionKeyString[25] = "";
-char XW_geometry[20] = "";
+char XW_geometry[24] = ""; // holds the longest geometry X takes
 char CursorKeyString[25] = "";
 int connectMuxOnlyFlag = 0;
 int profRunTimeFlag[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -163,7 +163,7 @@ void setGeometry(char **gargv, const char *text) {
   else if (x < -most - 1 || x > most || y < -most - 1 || y > most)
     problem = "the position must be -32768 to 32767";
   else if (std::string(text).size() >= sizeof XW_geometry)
-    problem = "is longer than 19 characters";
+    problem = "is longer than 23 characters";
   if (problem) {
     std::cerr << gargv[0] << ": -g " << printable(text) << ": " << problem << "\n";
     exit(1);

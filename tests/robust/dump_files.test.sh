@@ -80,6 +80,22 @@ $tmp||-s $tmp: Is a directory
 $tmp/no/such/folder.svg||-s $tmp/no/such/folder.svg: No such file or directory
 $tmp/both|-w $tmp/./both|-w $tmp/./both: is also the file of -s; name two files
 EOF
+# Names that can hold no file: refused before the build, saying why.
+: >"$tmp/file.vcd"
+while IFS='|' read -r option target message; do
+  "$alu" -X -T 10 "$option" "$target" >"$tmp/out" 2>"$tmp/err"
+  expect_equal "status, $option '$target'" "$?" 1
+  expect_equal "message, $option '$target'" "$(cat "$tmp/err")" "$message"
+done <<EOF
+-w||-w '': the file name is empty
+-s||-s '': the file name is empty
+-w|$tmp/file.vcd/|-w $tmp/file.vcd/: Not a directory
+-s|$tmp/file.vcd/x.svg|-s $tmp/file.vcd/x.svg: Not a directory
+EOF
+"$alu" -X -T 10 -s /dev/full >/dev/null 2>"$tmp/err"
+expect_equal "status, -s on a full device" "$?" 1
+expect_equal "message, -s on a full device" "$(tail -n 1 "$tmp/err")" \
+  "-s /dev/full: cannot write the schematic: No space left on device"
 expect_equal "the vector file unchanged by -s" "$(md5sum <"$tmp/v.vectors")" "$before"
 expect_equal "the program unchanged by -s" "$(md5sum <"$tmp/prog")" "$program"
 echo "an earlier picture" >"$tmp/pic.svg"
@@ -89,7 +105,7 @@ echo "an earlier picture" >"$tmp/pic.svg"
 )
 expect_equal "status, a picture past the file size limit" "$?" 1
 expect_equal "message, a picture past the file size limit" "$(tail -n 1 "$tmp/err")" \
-  "$tmp/pic.svg: cannot write the schematic: File too large"
+  "-s $tmp/pic.svg: cannot write the schematic: File too large"
 expect_equal "the earlier picture kept" "$(cat "$tmp/pic.svg")" "an earlier picture"
 expect_equal "no temporary picture left" "$(leftovers)" 0
 

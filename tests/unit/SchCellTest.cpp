@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,39 @@ TEST(SchCell, BreakCellAndFirstCell) {
   EXPECT_STREQ(f, "1a");
   firstCell("abcdefgh.aa", f); // never more than the field's room
   EXPECT_STREQ(f, "abcde");
+}
+
+// Grids nested in cells are named by the cell's address and warned of in the
+// order of those names, whatever the order of their components.
+TEST(SchCell, MixedLabelsOfNestedGridsAreWarnedOfByGridName) {
+  std::vector<std::string> positions = {"3c", "3c.2b.1a", "3c.2b.a1", "1b", "1b.1a", "1b.a1"};
+  std::vector<std::string> decals = {"M", "x", "y", "N", "p", "q"};
+  std::vector<char *> positionPointers, decalPointers;
+  for (size_t c = 0; c < positions.size(); c++) {
+    positionPointers.push_back(positions[c].data());
+    decalPointers.push_back(decals[c].data());
+  }
+  testing::internal::CaptureStderr();
+  warnOfMixedLabels(static_cast<int>(positions.size()), positionPointers.data(),
+                    decalPointers.data());
+  std::string warnings;
+  std::istringstream lines(testing::internal::GetCapturedStderr());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Warning -- ", 0) == 0)
+      warnings += line + "\n";
+  const std::string mixed = " mixes digits and letters as ";
+  const std::string span = "s, 47 of them empty; widened by cmp = ";
+  EXPECT_EQ(warnings, "Warning -- schematic grid inside 1b" + mixed +
+                          "row labels: it spans 49 row" + span +
+                          "5 q at 1b.a1\n"
+                          "Warning -- schematic grid inside 1b" +
+                          mixed + "column labels: it spans 49 column" + span +
+                          "5 q at 1b.a1\n"
+                          "Warning -- schematic grid inside 3c.2b" +
+                          mixed + "row labels: it spans 49 row" + span +
+                          "2 y at 3c.2b.a1\n"
+                          "Warning -- schematic grid inside 3c.2b" +
+                          mixed + "column labels: it spans 49 column" + span + "2 y at 3c.2b.a1\n");
 }
 
 } // namespace

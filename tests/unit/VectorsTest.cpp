@@ -117,8 +117,13 @@ TEST_F(VectorFile, ReportsEveryProblemWithLineAndColumn) {
       {"a y\nsettle 99999999999999999999\n0 0\n",
        {"t.vec:2:8: settle needs one whole number from 1 to 9223372036854775808"}},
       {"a\n0\n1 2\n", {"t.vec:3:3: expected 1 level, found 2"}},
-      // Control bytes are shown escaped; a byte-order mark is no column.
+      // Control and high bytes are shown escaped; a byte-order mark is no column.
       {"a \x01q y\n0 0 0\n", {"t.vec:1:3: unknown column \"\\x01q\"" + unknown}},
+      {"a \x9b"
+       "31mq\xff y\n0 0 0\n",
+       {"t.vec:1:3: unknown column \"\\x9b31mq\\xff\"" + unknown}},
+      {"a y\ntest \xe9t\xe9\ntest \xe9t\xe9\n0 0\n",
+       {"t.vec:3:6: test \"\\xe9t\\xe9\" is named twice"}},
       {"\xEF\xBB\xBF"
        "a zz\n0 0\n",
        {"t.vec:1:3: unknown column \"zz\"" + unknown}},

@@ -143,6 +143,9 @@ const CommandLineCase commandLineCases[] = {
      "g='32767x32767-32768+0' W='abcdefghijklmnopqrstuvwx'",
      ""},
     {{"prog", "-g", "+5-7"}, "g='+5-7'", ""},
+    // The longest geometry X takes, 23 characters.
+    {{"prog", "-g", "32767x32767-32768-32768"}, "g='32767x32767-32768-32768'", ""},
+    {{"prog", "-g", "1000x900+10000+10000"}, "g='1000x900+10000+10000'", ""},
     {{"prog", "-F", "234567892345678923456789HUDE", "-K", "0123012301230123012301230"},
      "F='234567892345678923456789' K='012301230123012301230123'",
      ""},
@@ -261,7 +264,8 @@ TEST(CommandLineDeathTest, GeometriesXCannotHoldAreRefused) {
       {"\x1b", "prog: -g \\x1b: is not an X geometry such as 1000x900+100+50\n"},
       {"1000x900+100+5000000", "prog: -g 1000x900+100+5000000: the position must be -32768 to "
                                "32767\n"},
-      {"1000x900+10000+10000", "prog: -g 1000x900+10000+10000: is longer than 19 characters\n"},
+      {"1000x900+000000010+000010",
+       "prog: -g 1000x900+000000010+000010: is longer than 23 characters\n"},
   };
   for (const auto &c : cases)
     EXPECT_EXIT(parseExpectingExit({"prog", "-g", c.first}), testing::ExitedWithCode(1),
