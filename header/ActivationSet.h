@@ -32,8 +32,9 @@ public:
   // An empty set for members 0 to size - 1, in tables taken from the arena.
   ActivationSet(TableArena &arena, int size);
 
-  // Marks member c; returns whether it was unmarked. Without a branch: the
-  // members a change marks follow no pattern the processor could predict.
+  // Marks member c; returns whether it was unmarked (a caller that ignores
+  // it pays nothing for it). Without a branch: the members a change marks
+  // follow no pattern the processor could predict.
   bool mark(int c) {
     KIRVAN_ASSERT(c >= 0 && c < size);
     const Word bit = Word{1} << (c & bitMask);
@@ -41,14 +42,27 @@ public:
     const bool fresh = (word & bit) == 0;
     summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
     word |= bit;
-    marks += fresh;
+    anyMarked = true;
     return fresh;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
   void markAll();
-  bool isEmpty() const { return !all && marks == 0; }
+  bool isEmpty() const { return !all && !anyMarked; }
   bool allMarked() const { return all; }
+  // Calls visit(c) for every marked member c in increasing order and
+  // returns how many there were. visit marks nothing.
+  template <typename Visit> int visitMarked(Visit visit) const {
+    int count = 0;
+    for (int v = 0; v < numberOfSummaryWords; v++)
+      for (Word words = summary[v]; words; words &= words - 1) {
+        const int w = v * bitsPerWord + __builtin_ctzl(words);
+        KIRVAN_ASSERT(w < numberOfWords && bits[w] != 0);
+        for (Word b = bits[w]; b; b &= b - 1, count++)
+          visit(w * bitsPerWord + __builtin_ctzl(b));
+      }
+    return count;
+  }
   // Lists the marked members in increasing order and returns how many
   // there are; members() holds them until the set is cleared.
   int list();
@@ -66,8 +80,8 @@ private:
   Word *summary;
   int *listed;
   int numberListed;
-  int marks; // members marked one by one since the set was cleared
-  bool all;  // markAll since the set was cleared
+  bool anyMarked; // a member marked one by one since the set was cleared
+  bool all;       // markAll since the set was cleared
   bool noneMarked() const;
   ActivationSet(const ActivationSet &) = delete;
   ActivationSet &operator=(const ActivationSet &) = delete;

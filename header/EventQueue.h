@@ -35,18 +35,19 @@ public:
   EventQueue();
   ~EventQueue();
 
-  // Queues the event. Its time is not earlier than the time last taken.
-  void add(const Event &e) {
-    KIRVAN_ASSERT(e.time >= base || length == 0);
-    if (e.time - base < window) {
-      Run *run = slots[e.time & slotMask].last;
+  // Queues a change of the signal to the level at the time, which is not
+  // earlier than the time last taken.
+  void add(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
+    KIRVAN_ASSERT(time >= base || length == 0);
+    if (time - base < window) {
+      Run *run = slots[time & slotMask].last;
       if (run && run->count < runRoom) {
-        run->changes[run->count++] = {e.signalSerialNumber, e.sigValue};
+        run->changes[run->count++] = {signalSerialNumber, sigValue};
         length++;
         return;
       }
     }
-    addToNewRun(e);
+    addToNewRun(time, signalSerialNumber, sigValue);
   }
   int isEmpty() const { return length == 0; }
   int getLength() const { return length; }
@@ -81,7 +82,7 @@ private:
   Run *given;                  // the run nextDueRun gave last
   Run *freeRuns;
   std::vector<std::unique_ptr<Run[]>> blocks; // every run
-  void addToNewRun(const Event &e);
+  void addToNewRun(unsigned long time, int signalSerialNumber, SignalValue sigValue);
   void append(unsigned long time, int signalSerialNumber, SignalValue sigValue);
   Run *newRun();
   void release(Run *run);

@@ -17,7 +17,6 @@ public:
   int *lengthOfActivationList;   // per signal
   int **activationList;          // per signal: component indices in increasing order;
                                  // the lists of consecutive signals follow each other
-  int *componentsActivated;      // per component: 1 when due for evaluation in the next pass
   SignalValue *scheduledSignals; // level most recently scheduled for each signal
   unsigned long *scheduledTimes; // time at which that level takes effect
   unsigned long *whenScheduled;  // time at which it was scheduled

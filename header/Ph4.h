@@ -24,19 +24,42 @@ const int defaultLazyTimeDelta = 9;
 
 // A signal's activation list as the run loop reads it, four to a cache line:
 // a list of up to three components is kept in place, a longer one by where it
-// starts in the pool of all lists. A list in place shorter than three repeats
-// its last component, so that applying a change marks three components
-// without a loop (a mark made twice is one mark).
+// starts in the pool of all lists.
 struct SignalFanout {
   static constexpr int mostInPlace = 3;
   int count;
   int inPlace[mostInPlace]; // the components, or in inPlace[0] the start in the pool
 };
 
+// What a run did, counted at a cost of a few instructions per pass: printed
+// after the run with -p 0 1.
+struct RunStatistics {
+  unsigned long long eventsApplied; // queued changes that changed a level
+  unsigned long long evaluations;   // components evaluated in passes
+  unsigned long long passes;
+  double secondsSimulating; // in the passes, from the first to the last
+};
+
+struct ComponentWiring;
+
+// The gates the run loop evaluates in place, known by their callbacks.
+enum class GateKind : unsigned char {
+  none,
+  andGate,
+  orGate,
+  nand,
+  nor,
+  xorGate,
+  xnor,
+  notGate,
+  dff
+};
+
 class PhaseFour {
 public:
   unsigned long time;    // current simulation time
   EventQueue eventQueue; // pending events
+  RunStatistics statistics;
 
   PhaseFour();
   ~PhaseFour();
@@ -61,24 +84,25 @@ public:
 
   void runInitialize();
   void run();
+  // Evaluates component c as a pass does: a common gate in place by its
+  // kind, any other component through its callbacks.
+  void evaluate(int c);
 
   // Marks component c for evaluation in the next pass.
-  void activate(int c) {
-    activations.mark(c);
-    componentsActivatedMark[c] = 1;
-  }
+  void activate(int c) { activations.mark(c); }
+  bool isActivated(int c) const { return activations.isMarked(c); }
 
 private:
-  TableArena tables;            // the arrays below that the engine owns
-  int *componentsActivatedMark; // phaseThree->componentsActivated
-  // The same marks, a bit per component: the test made for every activation
-  // stays in the cache even for a large circuit.
+  TableArena tables; // the arrays below that the engine owns
+  // A bit per component: the marks stay in the cache even for a large
+  // circuit.
   ActivationSet activations;
   SignalFanout *fanouts; // per signal
   const int *fanoutPool; // phaseThree's activation lists, one after another
+  bool listAhead;        // the wiring outgrows the cache: a pass lists its components first
   bool fetchAhead;       // the tables outgrow the caches: evaluation fetches levels ahead
   void activateFanout(const SignalFanout &f);
-  int firstComponentOn(const SignalFanout &f) const; // precondition: f.count > 0
+  const int *componentsOn(const SignalFanout &f) const;
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
@@ -97,14 +121,30 @@ private:
   bool handBusOver(int holder, int s);
   unsigned long eventTime(long long delay) const;
   void queueChange(unsigned long t, int s, SignalValue v);
-  SignalValue *scheduledLevels; // phaseThree->scheduledSignals
+  SignalValue *scheduledLevels;  // phaseThree->scheduledSignals
+  unsigned long *scheduledTimes; // phaseThree->scheduledTimes
+  unsigned long *whenScheduled;  // phaseThree->whenScheduled
   void scheduleTransition(int signalSerialNumber, SignalValue newSignalValue, long long quickTime,
                           long long lazyTime);
+  // The same for the delays of the components evaluated in place, which are
+  // never negative.
+  void scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
+                              unsigned quickTime, unsigned lazyTime);
+  void scheduleSteps(int signalSerialNumber, SignalValue newSignalValue, unsigned long quickAt,
+                     unsigned long lazyAt);
   void prepareRun();
+  void runPasses();
   void restart();
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);
-  void evaluate(int c);
+  // Per callback pair (ComponentWiring::callbacks), the gate the run loop
+  // evaluates in place, or none. The wiring of every such component holds
+  // its counts.
+  GateKind gateOfPair[256];
+  const ComponentWiring *wiring;    // phaseTwo->wiring
+  const SignalValue *presentLevels; // phaseThree->currentSignals
+  void driveGate(int out, SignalValue v);
+  void evaluateInPass(int c);
   void clearActivations();
   void applyNextEvents();
   bool signalsSettled() const;

@@ -33,26 +33,19 @@ ActivationSet::ActivationSet(TableArena &arena, int size)
     : size(std::max(size, 0)), numberOfWords(wordsFor(size)),
       numberOfSummaryWords(wordsFor(numberOfWords)), bits(arena.take<Word>(numberOfWords)),
       summary(arena.take<Word>(numberOfSummaryWords)), listed(arena.take<int>(this->size)),
-      numberListed(0), marks(0), all(false) {}
+      numberListed(0), anyMarked(false), all(false) {}
 
 void ActivationSet::markAll() {
   setLowBits(bits, numberOfWords, size);
   setLowBits(summary, numberOfSummaryWords, size > 0 ? numberOfWords : 0);
   all = true;
-  marks = 0;
+  anyMarked = false;
 }
 
 int ActivationSet::list() {
   numberListed = 0;
-  for (int v = 0; v < numberOfSummaryWords; v++)
-    for (Word words = summary[v]; words; words &= words - 1) {
-      const int w = v * bitsPerWord + __builtin_ctzl(words);
-      KIRVAN_ASSERT(w < numberOfWords && bits[w] != 0);
-      for (Word b = bits[w]; b; b &= b - 1)
-        listed[numberListed++] = w * bitsPerWord + __builtin_ctzl(b);
-    }
-  // Every member marked one by one was counted, and only those were listed.
-  KIRVAN_ASSERT(all ? numberListed == size : numberListed == marks);
+  visitMarked([this](int c) { listed[numberListed++] = c; });
+  KIRVAN_ASSERT(all ? numberListed == size : (numberListed > 0) == anyMarked);
   return numberListed;
 }
 
@@ -61,9 +54,6 @@ void ActivationSet::clear() {
     std::fill(bits, bits + numberOfWords, Word{0});
     std::fill(summary, summary + numberOfSummaryWords, Word{0});
   } else {
-    // Nothing was marked since the list was made (the run loop clears its
-    // table of marks by the list).
-    KIRVAN_ASSERT(numberListed == marks);
     // The summary tells which words hold marks: a word is cleared once,
     // however many of its members were marked.
     for (int v = 0; v < numberOfSummaryWords; v++) {
@@ -74,7 +64,7 @@ void ActivationSet::clear() {
   }
   KIRVAN_ASSERT(noneMarked());
   numberListed = 0;
-  marks = 0;
+  anyMarked = false;
   all = false;
 }
 

@@ -60,16 +60,16 @@ void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue 
 }
 
 // The slot's last run is full, or it has none, or the time lies beyond.
-void EventQueue::addToNewRun(const Event &e) {
+void EventQueue::addToNewRun(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
   // An empty queue may start again from an earlier time (a restart does, and
   // tests that set the time back).
-  if (length == 0 && e.time < base)
-    base = e.time;
+  if (length == 0 && time < base)
+    base = time;
   length++;
-  if (e.time - base < window)
-    append(e.time, e.signalSerialNumber, e.sigValue);
+  if (time - base < window)
+    append(time, signalSerialNumber, sigValue);
   else
-    later.add(e);
+    later.add(Event(time, signalChange, signalSerialNumber, sigValue));
 }
 
 unsigned long EventQueue::minTime() const {

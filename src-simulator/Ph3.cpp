@@ -25,15 +25,10 @@ int signalCount() {
   return phaseTwo->numberOfSignals > 0 ? phaseTwo->numberOfSignals : 0;
 }
 
-int componentCount() {
-  return phaseTwo->numberOfComponents > 0 ? phaseTwo->numberOfComponents : 0;
-}
-
 size_t roomForArrays() {
   const int signals = signalCount();
   return 2 * TableArena::roomFor<SignalValue>(signals) + TableArena::roomFor<int>(signals) +
-         TableArena::roomFor<int *>(signals) + TableArena::roomFor<int>(componentCount()) +
-         2 * TableArena::roomFor<unsigned long>(signals);
+         TableArena::roomFor<int *>(signals) + 2 * TableArena::roomFor<unsigned long>(signals);
 }
 
 } // namespace
@@ -45,7 +40,6 @@ PhaseThree::PhaseThree() : tables(roomForArrays()) {
       static_cast<int *>(calloc(signals > 0 ? signals : 1, sizeof(int))); // reserved: never touched
   lengthOfActivationList = tables.take<int>(signals);
   activationList = tables.take<int *>(signals);
-  componentsActivated = tables.take<int>(componentCount());
   scheduledSignals = tables.take<SignalValue>(signals);
   scheduledTimes = tables.take<unsigned long>(signals);
   whenScheduled = tables.take<unsigned long>(signals);

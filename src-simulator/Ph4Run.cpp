@@ -6,9 +6,15 @@
 // time; a level change activates the components on the signal's activation
 // list for the next pass. Activated components are kept in a list beside their
 // marks, so a pass costs what was activated, not the size of the circuit.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 
 #include "FandCOp.h"
+#include "GateLogic.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
@@ -16,6 +22,8 @@
 #include "RunWatch.h"
 #include "WebView.h"
 #include "cmdLine.h"
+#include "msiRT.h"
+#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -86,6 +94,27 @@ bool scriptedInputPending() {
   return runHooks.inputPending && runHooks.inputPending();
 }
 
+double peakMegabytes() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+bool statisticsAsked() {
+  return profRunTimeFlag[0] == 1;
+}
+
+void reportStatistics(const RunStatistics &r) {
+  const double nsPerEvent = r.eventsApplied > 0 ? r.secondsSimulating * 1e9 / r.eventsApplied : 0;
+  char line[256];
+  snprintf(line, sizeof line,
+           "statistics: %llu events applied, %llu evaluations, %llu passes, %.3f s simulating, "
+           "%.1f ns per event, %.1f MB peak memory\n",
+           r.eventsApplied, r.evaluations, r.passes, r.secondsSimulating, nsPerEvent,
+           peakMegabytes());
+  std::cerr << line;
+}
+
 } // namespace
 
 RunHooks runHooks = {nullptr, nullptr, nullptr, nullptr};
@@ -99,11 +128,7 @@ void PhaseFour::runInitialize() {
     phaseThree->currentSignals[s] = phaseThree->scheduledSignals[s] = start;
     phaseThree->scheduledTimes[s] = phaseThree->whenScheduled[s] = 0;
   }
-  const int n = phaseTwo->numberOfComponents;
-  for (int c = 0; c < n; c++) {
-    componentsActivatedMark[c] = 1;
-    phaseTwo->state[c] = 0;
-  }
+  std::fill(phaseTwo->state, phaseTwo->state + phaseTwo->numberOfComponents, 0);
   activations.markAll();
 }
 
@@ -123,12 +148,54 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
-inline void PhaseFour::evaluate(int c) {
+inline void PhaseFour::driveGate(int out, SignalValue v) {
+  if (v != scheduledLevels[out])
+    scheduleGateTransition(out, v, ssi::quickTime, ssi::lazyTime);
+}
+
+// The gates evaluated in place compute what their callbacks compute
+// (GateLogic.h), without a call through a pointer. Inlined into the loops
+// of the pass, which g++ would not do for a function this long by itself.
+__attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
+  const ComponentWiring &w = wiring[c];
+  const SignalValue *levels = presentLevels;
+  const int *pins = w.pins;
+  const int n = w.dataCount;
+  // Every kind below has one output, after its inputs.
+  const auto out = [&w, pins, n] { return pins[n + w.controlCount]; };
+  switch (gateOfPair[w.callbacks]) {
+  case GateKind::andGate:
+    return driveGate(out(), logic::lowestOf(levels, pins, n));
+  case GateKind::orGate:
+    return driveGate(out(), logic::highestOf(levels, pins, n));
+  case GateKind::nand:
+    return driveGate(out(), logic::invert(logic::lowestOf(levels, pins, n)));
+  case GateKind::nor:
+    return driveGate(out(), logic::invert(logic::highestOf(levels, pins, n)));
+  case GateKind::xorGate:
+    return driveGate(out(), logic::parityOf(levels, pins, n));
+  case GateKind::xnor:
+    return driveGate(out(), logic::invert(logic::parityOf(levels, pins, n)));
+  case GateKind::notGate:
+    return driveGate(out(), logic::invert(levels[pins[0]]));
+  case GateKind::dff: {
+    SignalValue next;
+    if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out()])
+      scheduleGateTransition(out(), next, msi::quickTime, msi::lazyTime);
+    return;
+  }
+  case GateKind::none:
+    break;
+  }
   const CallbackPair calls = phaseTwo->callbacksOf(c);
   if (calls.logicEvaluate)
     calls.logicEvaluate(c);
   if (calls.drawDynamic && phaseFive->isShown(c))
     calls.drawDynamic(c);
+}
+
+void PhaseFour::evaluate(int c) {
+  evaluateInPass(c);
 }
 
 // Evaluation walks the sorted list with the wiring of the component some
@@ -158,14 +225,21 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
         __builtin_prefetch(&phaseThree->scheduledTimes[out]);
       }
     }
-    evaluate(activatedList[k]);
+    evaluateInPass(activatedList[k]);
   }
 }
 
+// A small circuit's pass evaluates as it finds the marks; a larger one
+// lists them first, to fetch the wiring and levels it will read ahead.
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
+  if (!listAhead) {
+    statistics.evaluations += activations.visitMarked([this](int c) { evaluateInPass(c); });
+    return;
+  }
   const int n = activations.list();
+  statistics.evaluations += n;
   const int *activatedList = activations.members();
   if (fetchAhead) {
     evaluateFetchingLevels(activatedList, n);
@@ -174,37 +248,21 @@ void PhaseFour::evaluateActivated() {
   for (int k = 0; k < n; k++) {
     if (k + wiringAhead < n)
       __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
-    evaluate(activatedList[k]);
+    evaluateInPass(activatedList[k]);
   }
 }
 
 void PhaseFour::clearActivations() {
-  if (activations.allMarked()) {
-    std::fill(componentsActivatedMark, componentsActivatedMark + phaseTwo->numberOfComponents, 0);
-  } else {
-    const int *listed = activations.members();
-    for (int k = 0; k < activations.listedCount(); k++)
-      componentsActivatedMark[listed[k]] = 0;
-  }
   activations.clear();
 }
 
-inline int PhaseFour::firstComponentOn(const SignalFanout &f) const {
-  return f.count <= SignalFanout::mostInPlace ? f.inPlace[0] : fanoutPool[f.inPlace[0]];
+inline const int *PhaseFour::componentsOn(const SignalFanout &f) const {
+  return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
 }
 
-// Marks the components on a signal that changed level. A list in place is
-// padded to three (SignalFanout), so the common short list costs no loop.
+// Marks the components on a signal that changed level.
 inline void PhaseFour::activateFanout(const SignalFanout &f) {
-  if (f.count <= SignalFanout::mostInPlace) {
-    if (f.count > 0) {
-      activate(f.inPlace[0]);
-      activate(f.inPlace[1]);
-      activate(f.inPlace[2]);
-    }
-    return;
-  }
-  const int *components = fanoutPool + f.inPlace[0];
+  const int *components = componentsOn(f);
   for (int k = 0; k < f.count; k++)
     activate(components[k]);
 }
@@ -212,10 +270,8 @@ inline void PhaseFour::activateFanout(const SignalFanout &f) {
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
 // as the scheduler assumed when it judged later requests. They come in runs,
-// each applied in stages that start the loads the next stage needs: the
-// levels and activation lists of their signals, then the marks of the first
-// components on them. The loads of a run overlap instead of following one by
-// one.
+// in a large circuit the levels and activation lists of a run's signals
+// fetched first, so that the loads overlap instead of following one by one.
 void PhaseFour::applyNextEvents() {
   if (eventQueue.isEmpty())
     return;
@@ -223,21 +279,17 @@ void PhaseFour::applyNextEvents() {
   SignalValue *levels = phaseThree->currentSignals;
   int n;
   while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; listAhead && i < n; i++) {
       const int s = run[i].signalSerialNumber;
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanouts[s]);
-    }
-    for (int i = 0; i < n; i++) {
-      const SignalFanout &f = fanouts[run[i].signalSerialNumber];
-      if (f.count > 0)
-        __builtin_prefetch(&componentsActivatedMark[firstComponentOn(f)], 1);
     }
     for (int i = 0; i < n; i++) {
       const int s = run[i].signalSerialNumber;
       if (run[i].sigValue == levels[s])
         continue;
       levels[s] = run[i].sigValue;
+      statistics.eventsApplied++;
       if (runHooks.levelApplied)
         runHooks.levelApplied(s, run[i].sigValue);
       activateFanout(fanouts[s]);
@@ -268,6 +320,15 @@ void PhaseFour::stall() {
 
 void PhaseFour::run() {
   prepareRun();
+  const auto start = std::chrono::steady_clock::now();
+  runPasses();
+  const std::chrono::duration<double> simulating = std::chrono::steady_clock::now() - start;
+  statistics.secondsSimulating = simulating.count();
+  if (statisticsAsked())
+    reportStatistics(statistics);
+}
+
+void PhaseFour::runPasses() {
   done = phaseTwo->numberOfComponents == 0;
   int checkEventCountDown = 1;
   while (!done) {
@@ -289,6 +350,7 @@ void PhaseFour::run() {
       restart();
     if (displayTimeFlag)
       drawTimeLine();
+    statistics.passes++;
     evaluateActivated();
     if (phaseFive->superProbeSelect)
       phaseFive->displaySuperProbes();

@@ -98,35 +98,47 @@ unsigned long PhaseFour::eventTime(long long delay) const {
 // inlined into the hot one.
 inline void PhaseFour::queueChange(unsigned long t, int s, SignalValue v) {
   KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
-  unsigned long &lastTime = phaseThree->scheduledTimes[s];
+  unsigned long &lastTime = scheduledTimes[s];
   if (t < lastTime) {
     if (v != UNINITIALIZED && v != XXX)
       reportTimeWarp(s, v, t);
     t = lastTime + 1;
   }
-  phaseThree->scheduledSignals[s] = v;
+  scheduledLevels[s] = v;
   lastTime = t;
-  phaseThree->whenScheduled[s] = time;
-  eventQueue.add(Event(t, signalChange, s, v));
+  whenScheduled[s] = time;
+  eventQueue.add(t, s, v);
 }
 
 void PhaseFour::recordEventQueueInput(Event ev) {
   queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
 }
 
-// A request that differs from the level already scheduled.
-void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                   long long quickTime, long long lazyTime) {
-  const SignalValue old = scheduledLevels[signalSerialNumber];
-  if (!isLevel(old) || !isLevel(newSignalValue))
-    return;
-  const Transition &cell = transitionTable[old][newSignalValue];
-  const unsigned long quickAt = eventTime(quickTime);
-  const unsigned long lazyAt = eventTime(lazyTime);
-  if (cell.first.when != none)
-    queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
+// A request for a level that differs from the one already scheduled, with
+// the times of its quick and lazy steps. Both levels are levels.
+inline void PhaseFour::scheduleSteps(int signalSerialNumber, SignalValue newSignalValue,
+                                     unsigned long quickAt, unsigned long lazyAt) {
+  const Transition &cell = transitionTable[scheduledLevels[signalSerialNumber]][newSignalValue];
+  if (cell.first.when == none)
+    return; // then the second is none too
+  queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
   if (cell.second.when != none)
     queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
+}
+
+// A callback may ask for anything; what is not a level is ignored.
+void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                   long long quickTime, long long lazyTime) {
+  if (!isLevel(scheduledLevels[signalSerialNumber]) || !isLevel(newSignalValue))
+    return;
+  scheduleSteps(signalSerialNumber, newSignalValue, eventTime(quickTime), eventTime(lazyTime));
+}
+
+// The kinds evaluated in place compute levels from levels.
+void PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                       unsigned quickTime, unsigned lazyTime) {
+  KIRVAN_ASSERT(isLevel(scheduledLevels[signalSerialNumber]) && isLevel(newSignalValue));
+  scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iostream>
 
+#include "GateLogic.h"
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
@@ -319,32 +320,11 @@ void encoder(int c) {
     schedule(c, j, (winner >> j) & 1 ? ONE : ZERO);
 }
 
-// Inputs R, C, D, S. States: 1 waits for the clock low, 2 is armed and captures
-// D when the clock rises. Set and reset act at once and leave state 1.
+// Inputs R, C, D, S: see logic::dffStep.
 void dff(int c) {
-  int &state = phaseTwo->state[c];
-  if (state == 0) {
-    schedule(c, 0, XXX);
-    state = 1;
-    return;
-  }
-  const SignalValue reset = dataIn(c, 0);
-  const SignalValue clock = dataIn(c, 1);
-  const SignalValue set = dataIn(c, 3);
-  if (reset == ZERO && set == ZERO) {
-    if (state == 1 && clock == ZERO)
-      state = 2;
-    else if (state == 2 && clock == ONE) {
-      schedule(c, 0, dataIn(c, 2));
-      state = 1;
-    }
-  } else if (reset == ZERO && set == ONE) {
-    schedule(c, 0, ONE);
-    state = 1;
-  } else if (reset == ONE && set == ZERO) {
-    schedule(c, 0, ZERO);
-    state = 1;
-  }
+  SignalValue out;
+  if (logic::dffStep(phaseTwo->state[c], phaseThree->currentSignals, phaseTwo->dataPinsOf(c), out))
+    schedule(c, 0, out);
 }
 
 // Inputs R, K, C, J, S; outputs not-Q, Q. J and K are sampled when the clock

@@ -4,8 +4,8 @@
 //
 // Evaluators read present levels from phaseThree->currentSignals through the
 // pins in phaseTwo and never write a signal: every output change goes through
-// the scheduler with this unit's delays. Levels combine by their numeric
-// order: AND-type gates take the minimum, OR-type gates the maximum. The
+// the scheduler with this unit's delays. The gates compute through
+// GateLogic.h, as the run loop does when it evaluates them in place. The
 // constructors guarantee every pin an evaluator reads.
 #include "ssiRT.h"
 
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "GateLogic.h"
 #include "Pane.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -31,14 +32,7 @@ SignalValue level(int serial) {
   return phaseThree->currentSignals[serial];
 }
 
-// ONE and ZERO swap; every other level is undetermined.
-SignalValue invert(SignalValue v) {
-  if (v == ONE)
-    return ZERO;
-  if (v == ZERO)
-    return ONE;
-  return XXX;
-}
+using logic::invert;
 
 SignalValue identity(SignalValue v) {
   return v;
@@ -60,15 +54,13 @@ SignalValue fold(SignalValue start, SignalValue (*combine)(SignalValue, SignalVa
   return result;
 }
 
-SignalValue allData(int cind, SignalValue start, SignalValue (*combine)(SignalValue, SignalValue)) {
-  return fold(start, combine, identity, phaseTwo->dataCountOf(cind), phaseTwo->dataPinsOf(cind));
-}
-
 SignalValue andOfData(int cind) {
-  return allData(cind, ONE, lower);
+  return logic::lowestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                         phaseTwo->dataCountOf(cind));
 }
 SignalValue orOfData(int cind) {
-  return allData(cind, ZERO, higher);
+  return logic::highestOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                          phaseTwo->dataCountOf(cind));
 }
 
 // The complementing gates: data inputs complemented, control inputs true.
@@ -87,25 +79,9 @@ SignalValue ciorOf(int cind) {
   return complementingFold(cind, ZERO, higher);
 }
 
-// ONE flips the parity; any level but ZERO and ONE makes it undetermined.
-// Each level is looked up rather than tested: the levels of a gate's inputs
-// follow no pattern that branches could predict.
-const unsigned char parityFlip = 1, parityUnknown = 2;
-const unsigned char parityCode[5] = {0, parityUnknown, parityUnknown, parityUnknown, parityFlip};
-static_assert(ZERO == 0 && UNINITIALIZED == 1 && XXX == 2 && HIZ == 3 && ONE == 4,
-              "parityCode follows the order of the levels");
-
 SignalValue parityOfData(int cind) {
-  unsigned char flips = 0, unknown = 0;
-  const int *pins = phaseTwo->dataPinsOf(cind);
-  for (int i = 0, n = phaseTwo->dataCountOf(cind); i < n; i++) {
-    const unsigned char code = parityCode[level(pins[i])];
-    flips ^= code & parityFlip;
-    unknown |= code & parityUnknown;
-  }
-  if (unknown)
-    return XXX;
-  return flips ? ONE : ZERO;
+  return logic::parityOf(phaseThree->currentSignals, phaseTwo->dataPinsOf(cind),
+                         phaseTwo->dataCountOf(cind));
 }
 
 void drive(int cind, SignalValue v) {

@@ -24,7 +24,7 @@ std::ostream &operator<<(std::ostream &os, const Taken &t) {
 
 // Events carry their name in the serial-number field.
 void add(EventQueue &queue, unsigned long time, int name) {
-  queue.add(Event(time, signalChange, name, ONE));
+  queue.add(time, name, ONE);
 }
 
 std::vector<Taken> takeEarliest(EventQueue &queue) {

@@ -3,6 +3,8 @@
 // scripts, and the end of a headless run.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <regex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,7 @@ protected:
     stopTime = 0;
     FunctionKeyString[0] = CursorKeyString[0] = 0;
     done = reStart = haltFlag = stallLevel = 0;
+    profRunTimeFlag[0] = -1;
   }
   void TearDown() override {
     SetUp();
@@ -77,6 +80,31 @@ TEST_F(RunLoop, EvaluatesOnChangesOnlyAndEndsWhenQuiet) {
   EXPECT_EQ(evaluations,
             (std::vector<std::pair<unsigned long, int>>{{0, 1}, {95, 1}, {100, 1}, {105, 1}}));
   EXPECT_EQ(phaseFour->time, 105u);
+}
+
+// -p 0 1 prints what the run did: the four changes of the stimulus, the two
+// components of the first pass and the reader in the three after it.
+TEST_F(RunLoop, StatisticsLineOnlyWhenAsked) {
+  for (int flag : {-1, 0, 1}) {
+    SCOPED_TRACE(flag);
+    buildStimulusAndReader();
+    profRunTimeFlag[0] = flag;
+    testing::internal::CaptureStderr();
+    phaseFour->run();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    if (flag == 1)
+      EXPECT_TRUE(std::regex_match(
+          printed, std::regex("statistics: 4 events applied, 5 evaluations, 4 passes, "
+                              "[0-9]+\\.[0-9]{3} s simulating, [0-9]+\\.[0-9] ns per event, "
+                              "[0-9]+\\.[0-9] MB peak memory\n")))
+          << printed;
+    else
+      EXPECT_EQ(printed, "");
+    EXPECT_EQ(phaseFour->statistics.eventsApplied, 4u);
+    EXPECT_EQ(phaseFour->statistics.evaluations, 5u);
+    EXPECT_EQ(phaseFour->statistics.passes, 4u);
+    tearDownTestNetlist();
+  }
 }
 
 TEST_F(RunLoop, StopTimeLetsThePassAtTheLimitFinish) {
@@ -130,14 +158,15 @@ TEST_F(RunLoop, RunInitializePutsEverythingBackAtTimeZero) {
   EXPECT_EQ(phaseThree->scheduledSignals[stimulus[0]], UNINITIALIZED);
   EXPECT_EQ(phaseThree->scheduledTimes[stimulus[0]], 0u);
   EXPECT_EQ(phaseTwo->state[1], 0);
-  EXPECT_EQ(phaseThree->componentsActivated[0], 1);
-  EXPECT_EQ(phaseThree->componentsActivated[1], 1);
+  EXPECT_TRUE(phaseFour->isActivated(0));
+  EXPECT_TRUE(phaseFour->isActivated(1));
 }
 
 // Readers of a wide bus, activated in the queue's order at one time, are
 // evaluated in index order: passes of every size, across words of marks and
-// the words that summarise them.
-const int busWidth = 10000;
+// the words that summarise them, in a circuit whose pass walks its marks and
+// in one large enough for the pass to list them first.
+int busWidth;
 std::vector<int> busSerials;
 std::vector<int> chosenBits;
 
@@ -151,36 +180,37 @@ TEST_F(RunLoop, APassEvaluatesItsComponentsInIndexOrder) {
     const char *name;
     int first, count, step;
   };
-  const Pass passes[] = {{"one", 4500, 1, 1},     {"few", 7, 3, 1000},
-                         {"one word", 64, 64, 1}, {"across summaries", 4000, 200, 1},
-                         {"sparse", 3, 90, 111},  {"every bit", 0, busWidth, 1}};
-  for (const Pass &pass : passes) {
-    SCOPED_TRACE(pass.name);
-    chosenBits.clear();
-    for (int k = 0; k < pass.count; k++)
-      chosenBits.push_back(pass.first + k * pass.step);
-    evaluations.clear();
-    buildTestNetlist([] {
-      Signal bus(busWidth, "bus");
-      busSerials.assign(bus.serialNumber, bus.serialNumber + busWidth);
-      const Signal none(0, "UnNamed");
-      SecondaryEvaluatePointer nothing;
-      nothing.s = nullptr;
-      addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChosenBits, nullptr, 0, 0,
-                           "Src", SD("1a"), none, none, bus, 0, nullptr, 0, nullptr, 0, 0, 0);
-      for (int k = 0; k < busWidth; k++)
-        addStandardComponent(record, nullptr, "Reader", SD("1b"), bus[k], none, none);
-    });
-    phaseFour->run();
-    std::vector<int> at100, expected;
-    for (const auto &[time, c] : evaluations)
-      if (time == 100)
-        at100.push_back(c);
-    for (int bit : chosenBits)
-      expected.push_back(bit + 1); // reader k is component k + 1
-    EXPECT_EQ(at100, expected);
-    tearDownTestNetlist();
-  }
+  for (int width : {10000, 40000})
+    for (const Pass &pass : {Pass{"one", 4500, 1, 1}, Pass{"few", 7, 3, 1000},
+                             Pass{"one word", 64, 64, 1}, Pass{"across summaries", 4000, 200, 1},
+                             Pass{"sparse", 3, 90, 111}, Pass{"every bit", 0, width, 1}}) {
+      SCOPED_TRACE(std::string(pass.name) + " of " + std::to_string(width));
+      busWidth = width;
+      chosenBits.clear();
+      for (int k = 0; k < pass.count; k++)
+        chosenBits.push_back(pass.first + k * pass.step);
+      evaluations.clear();
+      buildTestNetlist([] {
+        Signal bus(busWidth, "bus");
+        busSerials.assign(bus.serialNumber, bus.serialNumber + busWidth);
+        const Signal none(0, "UnNamed");
+        SecondaryEvaluatePointer nothing;
+        nothing.s = nullptr;
+        addStandardComponent(nullptr, nothing, nullptr, nullptr, driveChosenBits, nullptr, 0, 0,
+                             "Src", SD("1a"), none, none, bus, 0, nullptr, 0, nullptr, 0, 0, 0);
+        for (int k = 0; k < busWidth; k++)
+          addStandardComponent(record, nullptr, "Reader", SD("1b"), bus[k], none, none);
+      });
+      phaseFour->run();
+      std::vector<int> at100, expected;
+      for (const auto &[time, c] : evaluations)
+        if (time == 100)
+          at100.push_back(c);
+      for (int bit : chosenBits)
+        expected.push_back(bit + 1); // reader k is component k + 1
+      EXPECT_EQ(at100, expected);
+      tearDownTestNetlist();
+    }
 }
 
 // A change evaluates each reader of its signal once and nothing else,

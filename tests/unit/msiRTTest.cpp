@@ -86,6 +86,10 @@ std::ostream &operator<<(std::ostream &os, const Row &r) {
             << " outputs " << r.outputsNow;
 }
 
+void evaluatedAsInAPass(int c) {
+  phaseFour->evaluate(c);
+}
+
 // Runs each row on component 0 of the current netlist, from a fresh start.
 void checkRows(void (*evaluate)(int), const std::vector<Row> &rows) {
   for (const Row &r : rows) {
@@ -324,26 +328,19 @@ TEST_F(MsiRTTest, DffStateMachine) {
     Signal in(4, "in"), q(1, "q");
     Dff(SD("1a"), in, q);
   });
-  // data: S, D, C, R.
-  checkRows(dff, {
-                     {0, "0001", "", "", 1, "X"}, // inputs not read
-                     {1, "0000", "", "", 2, "U"},
-                     {1, "0010", "", "", 1, "U"},
-                     {1, "00X0", "", "", 1, "U"},
-                     {2, "0110", "", "", 1, "1"},
-                     {2, "0010", "", "", 1, "0"},
-                     {2, "0X10", "", "", 1, "X"},
-                     {2, "0Z10", "", "", 1, "Z"},
-                     {2, "0100", "", "", 2, "U"},
-                     {2, "01X0", "", "", 2, "U"},
-                     {1, "1000", "", "", 1, "1"},
-                     {2, "1010", "", "", 1, "1"},
-                     {2, "0011", "", "", 1, "0"},
-                     {1, "0101", "", "", 1, "0"},
-                     {2, "1111", "", "", 2, "U"},
-                     {2, "X110", "", "", 2, "U"},
-                     {1, "000X", "", "", 1, "U"},
-                 });
+  // data: S, D, C, R. By its callback and as the run loop evaluates it, in
+  // place.
+  const std::vector<Row> rows = {
+      {0, "0001", "", "", 1, "X"}, // inputs not read
+      {1, "0000", "", "", 2, "U"}, {1, "0010", "", "", 1, "U"}, {1, "00X0", "", "", 1, "U"},
+      {2, "0110", "", "", 1, "1"}, {2, "0010", "", "", 1, "0"}, {2, "0X10", "", "", 1, "X"},
+      {2, "0Z10", "", "", 1, "Z"}, {2, "0100", "", "", 2, "U"}, {2, "01X0", "", "", 2, "U"},
+      {1, "1000", "", "", 1, "1"}, {2, "1010", "", "", 1, "1"}, {2, "0011", "", "", 1, "0"},
+      {1, "0101", "", "", 1, "0"}, {2, "1111", "", "", 2, "U"}, {2, "X110", "", "", 2, "U"},
+      {1, "000X", "", "", 1, "U"},
+  };
+  checkRows(dff, rows);
+  checkRows(evaluatedAsInAPass, rows);
 }
 
 TEST_F(MsiRTTest, JkffStateMachine) {

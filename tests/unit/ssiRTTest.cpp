@@ -62,7 +62,8 @@ void setLevels(const Signal &s, const std::vector<SignalValue> &in) {
 // Evaluates component 0 and returns the level it scheduled on `out`. The
 // output is first scheduled at a level the expected result differs from, so
 // that every result shows as a scheduled change.
-SignalValue evaluatedLevel(void (*evaluate)(int), int out, SignalValue expected) {
+SignalValue evaluatedLevel(const std::function<void(int)> &evaluate, int out,
+                           SignalValue expected) {
   phaseThree->scheduledSignals[out] = expected == ONE ? ZERO : ONE;
   phaseThree->scheduledTimes[out] = 0;
   evaluate(0);
@@ -158,6 +159,8 @@ protected:
   void TearDown() override { tearDownTestNetlist(); }
 };
 
+// Each row through the gate's callback and through the run loop's
+// evaluation, which computes the common gates in place.
 TEST_F(SsiRTTest, GateTables) {
   for (const GateRow &row : gateRows) {
     const Gate &gate = gateNamed(row.gate);
@@ -169,7 +172,34 @@ TEST_F(SsiRTTest, GateTables) {
     });
     setLevels(*in, row.in);
     EXPECT_STREQ(name(evaluatedLevel(gate.evaluate, out->serialNumber[0], row.out)), name(row.out))
-        << row.gate << " of " << levels(row.in);
+        << row.gate << " of " << levels(row.in) << " by its callback";
+    EXPECT_STREQ(
+        name(evaluatedLevel([](int c) { phaseFour->evaluate(c); }, out->serialNumber[0], row.out)),
+        name(row.out))
+        << row.gate << " of " << levels(row.in) << " in the run loop";
+  }
+}
+
+// A gate wider than its wiring can count is still evaluated in full, by its
+// callback: the one ZERO among its inputs is the last.
+TEST_F(SsiRTTest, AGateOfHundredsOfInputsReadsThemAll) {
+  const int width = 300;
+  std::vector<SignalValue> in(width, ONE);
+  in.back() = ZERO;
+  for (const char *gateName : {"And", "Nand"}) {
+    const Gate &gate = gateNamed(gateName);
+    std::unique_ptr<Signal> inputs, out;
+    buildTestNetlist([&] {
+      inputs = std::make_unique<Signal>(width, "in");
+      out = std::make_unique<Signal>(1, "out");
+      gate.place(SD("1a"), *inputs, *out, SourcePlace());
+    });
+    setLevels(*inputs, in);
+    const SignalValue expected = gateName[0] == 'A' ? ZERO : ONE;
+    EXPECT_STREQ(
+        name(evaluatedLevel([](int c) { phaseFour->evaluate(c); }, out->serialNumber[0], expected)),
+        name(expected))
+        << gateName;
   }
 }
 
