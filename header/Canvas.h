@@ -34,6 +34,9 @@ public:
   virtual void polygon(const PixelPoint *points, int n) = 0;
   // Foreground text on its background box; (x, y) is the left end of the baseline.
   virtual void text(int x, int y, const char *s) = 0;
+  // The letter of a level over the box of a pane drawn as a pattern (a
+  // switch's): only a canvas that letters levels draws it.
+  virtual void levelLetter(Ink, int, int, int, int) {}
 };
 
 // The colour of an ink as "#rrggbb": the signal colours, and the foreground

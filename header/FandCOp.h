@@ -18,6 +18,7 @@ const int buttonPressEvent = 8;   // key char: packPointer(button, x, y)
 const int buttonReleaseEvent = 9; // key char: packPointer(button, x, y)
 const int motionEvent = 10;       // key char: packPointer(0, x, y), button 1 held
 const int hoverEvent = 11;        // key char: packPointer(0, x, y), no button 1 held
+const int paneClickEvent = 12;    // key char: packPointer(1, x, y), a click from the web view
 
 // Function keys and the cursor block have an event type of their own: for
 // those the type is returned and their number stored in keyChar. Every other

@@ -23,6 +23,10 @@ struct ScriptedKey {
 // returns false and names the entry in `error` (one line, no line end).
 bool parseKeyScript(const char *script, std::vector<ScriptedKey> &keys, std::string &error);
 
+// One key name alone, as a script names it ("a", "F10", "Left"); the time
+// is left alone. False for anything else.
+bool parseKeyName(const char *name, ScriptedKey &key);
+
 // Parses keyScriptText when -k was given and installs the script; a
 // malformed script is reported and ends the process with status 1.
 void startKeyScript();

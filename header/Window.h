@@ -7,8 +7,12 @@
 #ifndef KIRVAN_WINDOW_H
 #define KIRVAN_WINDOW_H
 
+#ifdef KIRVAN_NO_X11
+#include "NoX11.h"
+#else
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#endif
 
 namespace kirvan {
 
@@ -67,6 +71,9 @@ public:
   void drawFilledRectangle_HIZ(int xs, int ys, int w, int h);
   void drawFilledCircle(int xs, int ys, int w, int h, int angle1, int angle2);
   void drawText(int x, int y, const char *s);
+  // The level's letter over a pattern pane's box, where the canvas letters
+  // levels (the web view's); a box not wholly in the picture gets none.
+  void drawLevelLetter(Ink level, int xs, int ys, int w, int h);
   // Clears the box together with the outline drawRectangle draws around it,
   // which reaches one pixel further right and down, and with the ends of
   // lines drawn to its far corners.
@@ -147,8 +154,15 @@ private:
   Windex &operator=(const Windex &) = delete;
 };
 
+// In a library built without X11, a run that would open a window (neither
+// -X nor -b, and not -n with -E) is refused with a message and status 1:
+// nothing could show it.
+void refuseWindowWithoutX11();
+
+#ifndef KIRVAN_NO_X11
 int catchError(Display *, XErrorEvent *);
 int catchIOError(Display *);
+#endif
 
 } // namespace kirvan
 

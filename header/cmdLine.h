@@ -30,6 +30,7 @@ extern const char *vcdFileName;     // -w: value change dump of the run
 extern const char *vectorsFileName; // -v: test vectors to apply and check
 extern const char *svgFileName;     // -s: the schematic at the end of the run, as SVG
 extern const char *netlistFileName; // -n: the elaborated netlist, as JSON
+extern int webPort; // -b: the web view's port on 127.0.0.1 (0: any free one); -1 without -b
 
 // Parses every option into the settings above; ends the process with status 0
 // after the help text of -h, and with status 1 after refusing a -g geometry

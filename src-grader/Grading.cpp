@@ -375,7 +375,13 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
                                    std::string("../") + supportFileName};
   for (const std::string &source : submission.sources)
     command.push_back(sourceArgument(source));
-  command.insert(command.end(), {settings.library, "-lX11", "-o", "../circuit"});
+  // The libraries the library itself needs: the web view's HTTP server, and
+  // libX11 unless it was built without its window.
+  command.insert(command.end(), {settings.library, "-lcpp-httplib", "-pthread"});
+#ifndef KIRVAN_NO_X11
+  command.push_back("-lX11");
+#endif
+  command.insert(command.end(), {"-o", "../circuit"});
   const Limits limits = {settings.compileTimeout,
                          settings.compileMemoryBytes,
                          settings.compileOutputBytes,

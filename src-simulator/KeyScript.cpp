@@ -123,6 +123,11 @@ bool reachable(const ScriptedKey &key) {
 
 } // namespace
 
+bool parseKeyName(const char *name, ScriptedKey &key) {
+  size_t length = 0;
+  return parseKey(name, key, length) && name[length] == '\0';
+}
+
 bool parseKeyScript(const char *text, std::vector<ScriptedKey> &keys, std::string &error) {
   keys.clear();
   const char *entry = text;

@@ -5,6 +5,7 @@
 // A value that is not one of the five levels draws nothing.
 #include "Pane.h"
 
+#include "Canvas.h"
 #include "Ph5.h"
 
 namespace kirvan {
@@ -41,9 +42,25 @@ void fillAndOutline(Windex *w, SignalValue sv, int x, int y, int wd, int ht) {
   w->drawRectangle(x, y, wd, ht);
 }
 
+Ink inkOf(SignalValue sv) {
+  switch (sv) {
+  case ZERO:
+    return Ink::ZERO;
+  case XXX:
+    return Ink::XXX;
+  case HIZ:
+    return Ink::HIZ;
+  case ONE:
+    return Ink::ONE;
+  default:
+    return Ink::UNINITIALIZED;
+  }
+}
+
 void drawPattern(Windex *w, SignalValue sv, int xs, int ys, int ws, int hs) {
   if (sv == ONE) {
     w->drawFilledRectangle(xs, ys, ws, hs);
+    w->drawLevelLetter(Ink::ONE, xs, ys, ws, hs);
     return;
   }
   w->drawRectangle(xs, ys, ws, hs);
@@ -53,6 +70,7 @@ void drawPattern(Windex *w, SignalValue sv, int xs, int ys, int ws, int hs) {
     w->drawLine(xs, ys + hs, xs + ws, ys);
   if (sv == HIZ)
     w->drawLine(xs, ys + hs / 2, xs + ws, ys + hs / 2);
+  w->drawLevelLetter(inkOf(sv), xs, ys, ws, hs);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "RunWatch.h"
+#include "WebView.h"
 #include "cmdLine.h"
 #include "msiRT.h"
 #include "ssiRT.h"
@@ -32,6 +33,11 @@ bool windowOpen() {
   return phaseFive->windexPointer->display != nullptr;
 }
 
+// A window or the web view's page: the user can still act on the run.
+bool userCanAct() {
+  return windowOpen() || webViewOpen();
+}
+
 void drawTimeLine() {
   phaseFive->windexPointer->drawTimeAndQueue(phaseFour->time, phaseFour->eventQueue.getLength(),
                                              stallLevel);
@@ -40,7 +46,7 @@ void drawTimeLine() {
 // With a window the user watches the console while the circuit runs, so
 // what the circuit printed goes out whenever the window is looked at.
 void handleWindowEvents() {
-  if (!windowOpen())
+  if (!userCanAct())
     return;
   flushConsole();
   while (anyWindowEvents())
@@ -331,7 +337,7 @@ void PhaseFour::runPasses() {
       return;
     if (haltFlag) {
       // Without a window nothing could ever resume the run.
-      if (!windowOpen())
+      if (!userCanAct())
         return;
       // The queue as the halted pass left it, as a repaint shows it too.
       if (displayTimeFlag)
@@ -368,7 +374,7 @@ void PhaseFour::runPasses() {
         eventQueue.isEmpty() && activations.isEmpty() && !reStart && !scriptedInputPending();
     if (quiet) {
       // Without a window no input can arrive: a quiet circuit has finished.
-      if (!windowOpen())
+      if (!userCanAct())
         return;
       idle();
     }

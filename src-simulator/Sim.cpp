@@ -22,6 +22,8 @@
 #include "SvgCanvas.h"
 #include "Vcd.h"
 #include "Vectors.h"
+#include "WebView.h"
+#include "Window.h"
 #include "cmdLine.h"
 #include "ssiRT.h"
 
@@ -40,6 +42,7 @@ template <typename Phase> void deletePhase(Phase *&phase) {
 
 void runPhases(int argc, char **argv, void (*build)()) {
   commandLine(argc, argv);
+  refuseWindowWithoutX11();
   startKeyScript(); // -k, -v, -w and -s: refused before the build when unusable
   readVectors();
   openVcd(argv[0]);
@@ -47,6 +50,7 @@ void runPhases(int argc, char **argv, void (*build)()) {
     checkOutputTarget("-s", svgFileName);
   if (netlistFileName)
     checkOutputTarget("-n", netlistFileName);
+  openWebView();
   memoryUse = "build the circuit";
   build();
   memoryUse = "make the simulation tables";
@@ -75,6 +79,7 @@ void runPhases(int argc, char **argv, void (*build)()) {
     warnOfEndlessClock();
     phaseFour->run();
   }
+  closeWebView();
   leaveRunLoop();
   finishVcd(); // before the summary, which says whether the dump is complete
   const int vectorStatus = reportVectors();

@@ -6,6 +6,7 @@
 // as the window's font takes them.
 #include "SvgCanvas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -76,7 +77,8 @@ void drawWholePicture(Windex &w) {
   phaseFive->drawPicture(phaseFive->interconnectFlag);
 }
 
-// Without a display: the default size, or the size -g asks for.
+} // namespace
+
 void pictureSize(const Windex &w, int &width, int &height) {
   width = w.xPixels;
   height = w.yPixels;
@@ -89,6 +91,40 @@ void pictureSize(const Windex &w, int &width, int &height) {
     width = static_cast<int>(gw);
   if ((given & HeightValue) && gh > 0 && gh <= 32767)
     height = static_cast<int>(gh);
+}
+
+// The page's colours of the levels, each with the letter drawn on it: unlike
+// the window's, no two are near white, so ZERO and UNINITIALIZED part.
+struct LevelLook {
+  Ink ink;
+  const char *fill;
+  const char *letterColour;
+  char letter;
+};
+
+namespace {
+
+const LevelLook levelLooks[] = {{Ink::ZERO, "#2b59c3", "#ffffff", '0'},
+                                {Ink::UNINITIALIZED, "#8e44ad", "#ffffff", 'U'},
+                                {Ink::XXX, "#d62728", "#ffffff", 'X'},
+                                {Ink::HIZ, "#f2c12e", "#000000", 'Z'},
+                                {Ink::ONE, "#2ca02c", "#ffffff", '1'}};
+
+const LevelLook *levelLook(Ink ink) {
+  for (const LevelLook &look : levelLooks)
+    if (look.ink == ink)
+      return &look;
+  return nullptr;
+}
+
+// A letter smaller than this many pixels is left out.
+const int smallestLetter = 6;
+const int largestLetter = 14;
+
+// The letter's size in a box, or 0 when the box is too small for one.
+int letterSize(int w, int h) {
+  const int size = std::min({h - 2, w * 3 / 2, largestLetter});
+  return size < smallestLetter ? 0 : size;
 }
 
 } // namespace
@@ -108,8 +144,44 @@ void SvgCanvas::element(const char *format, ...) {
 }
 
 void SvgCanvas::fill(Ink ink, int x, int y, int w, int h) {
+  if (const LevelLook *look = lettered ? levelLook(ink) : nullptr) {
+    letteredFill(*look, x, y, w, h);
+    return;
+  }
   element("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
           inkColour(ink));
+}
+
+// One element, so that every line of the document stays one element.
+void SvgCanvas::letteredFill(const LevelLook &look, int x, int y, int w, int h) {
+  const int size = letterSize(w, h);
+  if (size == 0) {
+    element("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
+            look.fill);
+    return;
+  }
+  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", x, y, w, h,
+          look.fill);
+  letter(look, x + w / 2.0, y + h / 2.0, size);
+}
+
+void SvgCanvas::letter(const LevelLook &look, double cx, double cy, int size) {
+  element("<text x=\"%g\" y=\"%g\" fill=\"%s\" font-size=\"%d\" text-anchor=\"middle\" "
+          "dominant-baseline=\"central\">%c</text></g>\n",
+          cx, cy, look.letterColour, size, look.letter);
+}
+
+// A badge of the level's colour with its letter, in the middle of the box.
+void SvgCanvas::levelLetter(Ink level, int x, int y, int w, int h) {
+  const LevelLook *look = lettered ? levelLook(level) : nullptr;
+  const int size = look ? letterSize(w, h) : 0;
+  if (size == 0)
+    return;
+  const int badgeWidth = size, badgeHeight = size + 2;
+  const int bx = x + (w - badgeWidth) / 2, by = y + (h - badgeHeight) / 2;
+  element("<g><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", bx, by, badgeWidth,
+          badgeHeight, look->fill);
+  letter(*look, bx + badgeWidth / 2.0, by + badgeHeight / 2.0, size);
 }
 
 // A thin line covers both end pixels, as the window's does; a bold one is two
@@ -181,24 +253,27 @@ std::string SvgCanvas::document() const {
   return head + body + "</svg>\n";
 }
 
+std::string schematicSvg(bool letteredLevels) {
+  Windex &w = *phaseFive->windexPointer;
+  int width, height;
+  pictureSize(w, width, height);
+  SvgCanvas svg(width, height, w.fontAscent, w.fontDescent, w.fontWidth);
+  svg.lettered = letteredLevels;
+  // Probes draw their panes here even where a run without a display has
+  // them trace to the console.
+  Setting panesDrawn(useXDisplay, 1);
+  w.drawOn(&svg, width, height);
+  drawWholePicture(w);
+  w.drawOn(nullptr, 0, 0);
+  return svg.document();
+}
+
 int writeSchematicSvg(const char *fileName) {
   if (!phaseFive->tiledFlag) {
     SchematicCell root;
     phaseFive->componentTiling(&root);
   }
-  Windex &w = *phaseFive->windexPointer;
-  int width, height;
-  pictureSize(w, width, height);
-  SvgCanvas svg(width, height, w.fontAscent, w.fontDescent, w.fontWidth);
-  {
-    // Probes draw their panes here even where a run without a display has
-    // them trace to the console.
-    Setting panesDrawn(useXDisplay, 1);
-    w.drawOn(&svg, width, height);
-    drawWholePicture(w);
-    w.drawOn(nullptr, 0, 0);
-  }
-  if (replaceWithText(fileName, svg.document()))
+  if (replaceWithText(fileName, schematicSvg(false)))
     return 0;
   std::cerr << "-s " << fileName << ": cannot write the schematic: " << std::strerror(errno)
             << "\n";

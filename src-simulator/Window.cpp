@@ -20,15 +20,18 @@ namespace kirvan {
 
 namespace {
 
+#ifndef KIRVAN_NO_X11
 GC gc_ONE, gc_ZERO, gc_UNINITIALIZED, gc_XXX, gc_HIZ, gc_BOLD;
 Colormap colormap1;
 XColor color_ONE, color_ZERO, color_UNINITIALIZED, color_XXX, color_HIZ;
+#endif
 const char bar_color_ONE[8] = "#008000";
 const char bar_color_ZERO[8] = "#F0FFF0";
 const char bar_color_UNINITIALIZED[8] = "#FFFFFF";
 const char bar_color_XXX[8] = "#FF8C00";
 const char bar_color_HIZ[8] = "#FFEBCD";
 
+#ifndef KIRVAN_NO_X11
 struct SignalColour {
   GC *context;
   XColor *colour;
@@ -41,21 +44,25 @@ const SignalColour signalColours[] = {
     {&gc_UNINITIALIZED, &color_UNINITIALIZED, bar_color_UNINITIALIZED},
     {&gc_XXX, &color_XXX, bar_color_XXX},
     {&gc_HIZ, &color_HIZ, bar_color_HIZ}};
+#endif
 
-const char defaultGeometry[] = "1025x825+100+25";
 const int defaultWidth = 1025, defaultHeight = 825; // the no-display window's size
+#ifndef KIRVAN_NO_X11
+const char defaultGeometry[] = "1025x825+100+25";
 const int borderWidth = 5;
 const long programPositionAndSize = PPosition | PSize;
 // Motion without a button held too, for the cursor over switch panes.
 const long inputEvents = KeyPressMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
                          PointerMotionMask | ExposureMask | StructureNotifyMask;
 const long exposurePollNanoseconds = 1000000;
+#endif
 
 // A colour option value v gives the 16-bit channel v times 256, kept to 16 bits.
 unsigned short channel(int v) {
   return (static_cast<unsigned>(v) << 8) & 0xFFFF;
 }
 
+#ifndef KIRVAN_NO_X11
 // Allocates the option colour when any channel is non-zero; all zero selects
 // the fallback. Failure ends the process.
 unsigned long optionPixel(Display *display, Colormap map, int r, int g, int b,
@@ -83,6 +90,7 @@ void waitOneMillisecond() {
   timespec pause{0, exposurePollNanoseconds};
   nanosleep(&pause, nullptr);
 }
+#endif
 
 // An option colour as text: all channels 0 select the default.
 void optionColourText(char (&text)[8], int r, int g, int b, const char *fallback) {
@@ -118,6 +126,7 @@ const char *inkColour(Ink ink) {
   return bar_color_UNINITIALIZED;
 }
 
+#ifndef KIRVAN_NO_X11
 namespace {
 
 bool constructing = false; // X errors while the window is made end the program
@@ -172,18 +181,33 @@ int catchError(Display *display, XErrorEvent *error) {
 int catchIOError(Display *display) {
   displayLost(DisplayString(display));
 }
+#endif
+
+void refuseWindowWithoutX11() {
+#ifdef KIRVAN_NO_X11
+  // -n with -E ends before the window would open.
+  const bool windowWouldOpen = useXDisplay && webPort < 0 && !(netlistFileName && earlyExitFlag);
+  if (windowWouldOpen) {
+    fail("this Kirvan was built without X11: use -b PORT to see the schematic in a browser, or "
+         "-X to run without a window\n");
+  }
+#endif
+}
 
 Windex::Windex(const char *labelString)
     : display(nullptr), window(0), gc(nullptr), hint(), screen(0), foreground(0), background(0),
       subwin(0), event(), cursor(0), xPixels(defaultWidth), yPixels(defaultHeight), numClips(0) {
-  char windowName[100];
-  std::snprintf(windowName, sizeof windowName, "%s%s", labelString, WindowLabelString);
-  XSetErrorHandler(catchError);
-  XSetIOErrorHandler(catchIOError);
   resetView();
   setSubWin();
   if (!useXDisplay)
     return;
+#ifdef KIRVAN_NO_X11
+  (void)labelString; // refuseWindowWithoutX11 has let only -b through
+#else
+  char windowName[100];
+  std::snprintf(windowName, sizeof windowName, "%s%s", labelString, WindowLabelString);
+  XSetErrorHandler(catchError);
+  XSetIOErrorHandler(catchIOError);
   display = XOpenDisplay("");
   if (display == nullptr) {
     std::cerr << "Unable to open X Window\n";
@@ -198,7 +222,10 @@ Windex::Windex(const char *labelString)
     display = nullptr;
     throw;
   }
+#endif
 }
+
+#ifndef KIRVAN_NO_X11
 
 // The construction steps that need a display, in their fixed order.
 void Windex::openWindow(const char *windowName, const char *iconName) {
@@ -314,5 +341,8 @@ Windex::~Windex() {
   XDestroyWindow(display, window);
   XCloseDisplay(display);
 }
+#else
+Windex::~Windex() = default;
+#endif
 
 } // namespace kirvan

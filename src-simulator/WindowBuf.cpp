@@ -7,7 +7,9 @@
 // legend, and copies the box to the window. The screen therefore never shows
 // a half-drawn picture, the overlays never leave marks in the picture, and an
 // exposure is repainted by copying from `frame`.
+#ifndef KIRVAN_NO_X11
 #include <X11/cursorfont.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +19,13 @@
 #include "Clip.h"
 #include "Ph4.h"
 #include "Window.h"
+#ifndef KIRVAN_NO_X11
 #include "XCanvas.h"
+#endif
 
 namespace kirvan {
 
+#ifndef KIRVAN_NO_X11
 namespace {
 
 const char haltedText[] = "halted: press Down to resume";
@@ -129,6 +134,8 @@ void Windex::closeBuffers() {
   XFreeGC(display, copyContext);
 }
 
+#endif
+
 void Windex::drawOn(Canvas *other, int width, int height) {
   if (other != nullptr) {
     savedPixels[0] = xPixels;
@@ -143,6 +150,7 @@ void Windex::drawOn(Canvas *other, int width, int height) {
   yPixels = savedPixels[1];
 }
 
+#ifndef KIRVAN_NO_X11
 // Only the window's own picture and overlays are brought to the screen. A
 // box that meets a noted one joins it; otherwise it is noted apart, and when
 // the list is full it joins the box it enlarges least.
@@ -232,6 +240,8 @@ void Windex::drawOverlays(const PixelBox &changedBox) {
   XSetClipMask(display, gc, None);
 }
 
+#endif
+
 // The outline's pixel box, upright also for an inverted sub-window; w is -1
 // when no edge of it shows.
 void Windex::subWindowBox(int &x, int &y, int &w, int &h) {
@@ -254,6 +264,7 @@ void Windex::changedSubWindow() {
   changed(x, y, w + 1, h + 1);
 }
 
+#ifndef KIRVAN_NO_X11
 void Windex::outlineSubWindow() {
   int x, y, w, h;
   subWindowBox(x, y, w, h);
@@ -350,5 +361,14 @@ void Windex::showHandCursor(bool hand) {
   cursor = wanted;
   XDefineCursor(display, window, cursor);
 }
+#else
+// Without X nothing reaches a screen.
+void Windex::changed(int, int, int, int) {}
+void Windex::present() {}
+void Windex::toggleLegend() {
+  legendFlag ^= 1;
+}
+void Windex::showHandCursor(bool) {}
+#endif
 
 } // namespace kirvan

@@ -212,6 +212,15 @@ void Windex::drawFilledRectangle_HIZ(int xs, int ys, int w, int h) {
   fillBox(Ink::HIZ, xAt(xs), yAt(ys), wAt(w), hAt(h));
 }
 
+void Windex::drawLevelLetter(Ink level, int xs, int ys, int w, int h) {
+  PixelBox box;
+  if (!canvas || !clipFill(xAt(xs), yAt(ys), wAt(w), hAt(h), area(), box))
+    return;
+  if (box.w < std::fabs(wAt(w)) - 1 || box.h < std::fabs(hAt(h)) - 1)
+    return; // cut by the picture's edge
+  canvas->levelLetter(level, box.x, box.y, box.w, box.h);
+}
+
 // The text is drawn with its background; (x, y) is the left end of the
 // baseline. Text that cannot reach the window is left out.
 void Windex::drawText(int x, int y, const char *s) {

@@ -6,8 +6,10 @@
 //
 // Without a display nothing is drawn or read; the view and sub-window
 // arithmetic still runs.
+#ifndef KIRVAN_NO_X11
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
+#endif
 #include <algorithm>
 
 #include "FandCOp.h"
@@ -17,6 +19,7 @@
 
 namespace kirvan {
 
+#ifndef KIRVAN_NO_X11
 int Windex::cursor_shape[10] = {XC_arrow,
                                 XC_fleur,
                                 XC_top_left_corner,
@@ -27,6 +30,7 @@ int Windex::cursor_shape[10] = {XC_arrow,
                                 XC_bottom_left_corner,
                                 XC_sb_v_double_arrow,
                                 XC_bottom_right_corner};
+#endif
 
 namespace {
 
@@ -35,7 +39,9 @@ const unsigned long lastFunctionKey = 0xFFE0;  // F35
 const unsigned long firstCursorKey = 0xFF50;   // Home
 const unsigned long lastCursorKey = 0xFF5F;
 const unsigned long leftKey = 0xFF51;
+#ifndef KIRVAN_NO_X11
 const int maxClips = 16;
+#endif
 
 // Region codes of the 3 x 3 grid, by row (top, middle, bottom) and column
 // (left, centre, right).
@@ -125,6 +131,11 @@ void redrawPicture(bool connectLines) {
   drawPictureLayers(connectLines);
 }
 
+#ifdef KIRVAN_NO_X11
+void Windex::checkEvent(int &eventType, int &) {
+  eventType = noEvent;
+}
+#else
 // What was drawn since the last look reaches the screen before the next
 // event is read.
 void Windex::checkEvent(int &eventType, int &keyChar) {
@@ -206,6 +217,8 @@ void Windex::handleExpose() {
   numClips = 0;
 }
 
+#endif
+
 void Windex::repaint() {
   redrawPicture(phaseFive && phaseFive->interconnectFlag);
 }
@@ -227,8 +240,10 @@ int Windex::pointInSubWindow(int x, int y) {
 void Windex::setCursor(int which) {
   if (!display || which < 0 || which > 9)
     return;
+#ifndef KIRVAN_NO_X11
   cursor = regionCursors[which];
   XDefineCursor(display, window, cursor);
+#endif
 }
 
 void Windex::subWinToViewWin() {
@@ -265,8 +280,12 @@ void Windex::adjustSubWindow(int state, int xn, int yn, int xo, int yo) {
 }
 
 void Windex::buttonPoint(int x, int y) {
+#ifdef KIRVAN_NO_X11
+  (void)x, (void)y;
+#else
   if (display)
     XDrawString(display, window, gc, x, y, "X", 1);
+#endif
 }
 
 } // namespace kirvan

@@ -14,6 +14,7 @@
 #include "Pane.h"
 #include "Ph2.h"
 #include "Ph5.h"
+#include "WebView.h"
 
 namespace kirvan {
 
@@ -228,6 +229,14 @@ void buttonReleased(int button, int x, int y) {
   pointerHovered(x, y);
 }
 
+// A click in the web view's picture: only a switch or pulser pane acts.
+void paneClicked(int x, int y) {
+  if (!phaseFive->tiledFlag)
+    return;
+  if (int key = paneKeyAt(x, y))
+    keyTyped(key);
+}
+
 void pointerDragged(int x, int y) {
   if (x != clickX || y != clickY)
     clickPending = false;
@@ -263,6 +272,9 @@ int dispatchWindowEvent(int eventType, int keyChar) {
   case hoverEvent:
     pointerHovered(pointerX(keyChar), pointerY(keyChar));
     break;
+  case paneClickEvent:
+    paneClicked(pointerX(keyChar), pointerY(keyChar));
+    break;
   }
   return 1;
 }
@@ -272,6 +284,8 @@ int anyWindowEvents() {
     return 0;
   int eventType = noEvent, keyChar = 0;
   phaseFive->windexPointer->checkEvent(eventType, keyChar);
+  if (eventType == noEvent)
+    pollWebView(eventType, keyChar);
   return dispatchWindowEvent(eventType, keyChar);
 }
 

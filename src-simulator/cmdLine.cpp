@@ -5,7 +5,11 @@
 // the same kind, except -t, which toggles.
 #include "cmdLine.h"
 
+#ifdef KIRVAN_NO_X11
+#include "NoX11.h"
+#else
 #include <X11/Xutil.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,6 +45,7 @@ const char *vcdFileName = nullptr;
 const char *vectorsFileName = nullptr;
 const char *svgFileName = nullptr;
 const char *netlistFileName = nullptr;
+int webPort = -1;
 
 namespace {
 
@@ -91,7 +96,9 @@ const char helpText[] = "Command line options:\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
                         "  -s <file.svg>\n"
                         " Netlist File (JSON, after the build; with -E the program stops there)\n"
-                        "  -n <file.json>\n";
+                        "  -n <file.json>\n"
+                        " Schematic in a Browser (on 127.0.0.1; port 0 picks a free one)\n"
+                        "  -b <port>\n";
 
 const int numberOfFlags = 16;
 
@@ -218,6 +225,12 @@ void setStopTime(char **gargv, const char *text) {
                              std::to_string(latestTime));
 }
 
+// The web view's port: decimal digits, 0 to 65535.
+void setWebPort(char **gargv, const char *text) {
+  webPort = wholeNumber(gargv, 'b', text, 0, 65535,
+                        "the port must be a whole number from 0 (any free one) to 65535");
+}
+
 int extraWordsOf(int option) {
   switch (option) {
   case 'C':
@@ -299,6 +312,9 @@ bool applyOption(int gargc, char **gargv, int option) {
   case 'n':
     netlistFileName = words.word[0];
     break;
+  case 'b':
+    setWebPort(gargv, words.word[0]);
+    break;
   case 'z':
     zFlagSet = 1;
     zSetXa = zoomCorner(gargv, words.word[0]);
@@ -315,7 +331,7 @@ bool applyOption(int gargc, char **gargv, int option) {
 } // namespace
 
 void commandLine(int gargc, char **gargv) {
-  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:n:";
+  static char options[] = "C:c:S:EF:g:K:hmp:T:tu:W:Xz:k:w:v:s:n:b:";
   for (int option; (option = getopt(gargc, gargv, options)) != -1;)
     if (!applyOption(gargc, gargv, option))
       return;

@@ -30,6 +30,7 @@ void resetSettings() {
   stopTime = 0;
   displayTimeFlag = 0;
   useXDisplay = 1;
+  webPort = -1;
   zFlagSet = 0;
   zSetXa = zSetYa = zSetXb = zSetYb = 0;
 }
@@ -76,6 +77,7 @@ std::string changedSettings() {
   addNumber(out, "users", numberOfUserRunTimeFlags, 0);
   addText(out, "W", WindowLabelString);
   addNumber(out, "X", useXDisplay, 1);
+  addNumber(out, "web", webPort, -1);
   if (zFlagSet)
     out += " zoom=" + std::to_string(zSetXa) + "," + std::to_string(zSetYa) + "," +
            std::to_string(zSetXb) + "," + std::to_string(zSetYb);
@@ -134,6 +136,8 @@ const CommandLineCase commandLineCases[] = {
     {{"prog", "-p", "15", "0x1f"}, "prof[15]=31 profs=1", ""},
     {{"prog", "-p", "2", "017", "-p", "2", "9"}, "prof[2]=9 profs=2", ""},
     {{"prog", "-m", "-X"}, "mux=1 X=0", ""},
+    {{"prog", "-b", "0", "-X"}, "X=0 web=0", ""},
+    {{"prog", "-b8080", "-b", "65535"}, "web=65535", ""},
     {{"prog", "-z", "1", "2", "3", "4"}, "zoom=1,2,3,4", ""},
     {{"prog", "-z", "-32768", "0", "32767", "10"}, "zoom=-32768,0,32767,10", ""},
     {{"prog", "-F", "23589DD", "-K", "0003", "-W", "label", "-g", "1000x900+100+50"},
@@ -223,7 +227,9 @@ const char helpText[] = "Command line options:\n"
                         " Schematic Picture (SVG, at the end of the run; no display needed)\n"
                         "  -s <file.svg>\n"
                         " Netlist File (JSON, after the build; with -E the program stops there)\n"
-                        "  -n <file.json>\n";
+                        "  -n <file.json>\n"
+                        " Schematic in a Browser (on 127.0.0.1; port 0 picks a free one)\n"
+                        "  -b <port>\n";
 
 ProgramStop stopOfParsing(const std::vector<std::string> &words) {
   resetSettings();
@@ -303,6 +309,16 @@ TEST(CommandLine, NumbersThatAreNotWholeNumbersInRangeAreRefused) {
   };
   for (const auto &c : cases)
     EXPECT_EQ(stopOfParsing(c.first), (ProgramStop{1, c.second})) << c.second;
+}
+
+// A port that is not a whole number from 0 to 65535 is refused: the page
+// would be served elsewhere than asked, or nowhere.
+TEST(CommandLine, WebPortsOutOfRangeAreRefused) {
+  const std::string range = ": the port must be a whole number from 0 (any free one) to 65535\n";
+  for (const char *text : {"", "-1", "+80", "65536", "8080x", "0x50", "99999999999999999999"})
+    EXPECT_EQ(stopOfParsing({"prog", "-b", text}),
+              (ProgramStop{1, "prog: -b " + std::string(text) + range}))
+        << text;
 }
 
 } // namespace
