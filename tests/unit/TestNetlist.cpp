@@ -126,28 +126,6 @@ std::string withoutLocationLines(const std::string &text) {
   return kept;
 }
 
-namespace {
-
-class ButForLocationLines : public testing::MatcherInterface<const std::string &> {
-public:
-  explicit ButForLocationLines(const std::string &expected) : expected(expected) {}
-  bool MatchAndExplain(const std::string &text, testing::MatchResultListener *) const override {
-    return withoutLocationLines(text) == expected;
-  }
-  void DescribeTo(std::ostream *os) const override {
-    *os << "is, but for its location lines, \"" << expected << "\"";
-  }
-
-private:
-  std::string expected;
-};
-
-} // namespace
-
-testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected) {
-  return testing::MakeMatcher(new ButForLocationLines(expected));
-}
-
 bool operator==(const ProgramStop &a, const ProgramStop &b) {
   return a.status == b.status && a.message == b.message;
 }

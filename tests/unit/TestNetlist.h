@@ -37,9 +37,6 @@ void tearDownTestNetlist();
 // "warning:") that follow build-time diagnostics: for tests of the messages
 // before them.
 std::string withoutLocationLines(const std::string &text);
-// Matches a text (a death test's standard error) that is `expected` once its
-// location lines are left out.
-testing::Matcher<const std::string &> equalsButForLocationLines(const std::string &expected);
 
 // How a call stopped the program: the status and text of its KirvanError.
 struct ProgramStop {
