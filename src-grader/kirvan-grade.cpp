@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "Grading.h"
+#include "KirvanError.h"
 #include "Reports.h"
 #include "Sandbox.h"
 
@@ -65,10 +66,11 @@ Exit status: 0 when every submission was graded, whatever the scores;
 1 when the grader itself failed, for any student; 2 for a usage error.
 )";
 
+// The grader ends early only by KirvanError, which main turns into the
+// message and the status: 2 for a usage error, 1 when the grader itself failed.
 [[noreturn]] void usageError(const std::string &problem) {
-  std::cerr << "kirvan-grade: " << problem << "\n"
-            << "Try 'kirvan-grade --help' for more information.\n";
-  exit(2);
+  kirvan::fail(
+      "kirvan-grade: " + problem + "\n" + "Try 'kirvan-grade --help' for more information.\n", 2);
 }
 
 struct Options {
@@ -148,7 +150,7 @@ Options parseOptions(int argc, char **argv) {
     }
     if (word == "-h" || word == "--help") {
       std::cout << usageText;
-      exit(0);
+      kirvan::fail("", 0);
     }
     if (word == "--vcd" || word == "--svg") {
       (word == "--vcd" ? options.settings.keepWaveforms : options.settings.keepPictures) = true;
@@ -261,9 +263,10 @@ std::vector<SuiteFile> readSuite(const std::string &path) {
     if (names[file.name]++ == 1)
       usageError("two suite files are named " + file.name);
   if (!errors.empty()) {
+    std::string message;
     for (const std::string &error : errors)
-      std::cerr << error << "\n";
-    exit(2);
+      message += error + "\n";
+    kirvan::fail(message, 2);
   }
   return suite;
 }
@@ -320,10 +323,9 @@ std::vector<Submission> readSubmissions(const std::vector<std::string> &paths) {
 std::string ownPath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) {
-    std::cerr << "kirvan-grade: cannot find its own program: " << strerror(errno) << "\n";
-    exit(1);
-  }
+  if (n <= 0)
+    kirvan::fail(std::string("kirvan-grade: cannot find its own program: ") + strerror(errno) +
+                 "\n");
   return std::string(path, n);
 }
 
@@ -345,8 +347,7 @@ void findLibrary(GradeSettings &settings, const std::string &program) {
 }
 
 [[noreturn]] void cannot(const std::string &what) {
-  std::cerr << "kirvan-grade: cannot " << what << ": " << strerror(errno) << "\n";
-  exit(1);
+  kirvan::fail("kirvan-grade: cannot " + what + ": " + strerror(errno) + "\n");
 }
 
 void makeResultsFolder(const std::string &folder) {
@@ -364,15 +365,9 @@ void makeResultsFolder(const std::string &folder) {
   }
 }
 
-// The grading run's own folder in the temporary folder, which every slot's
-// user can pass through (a results folder may sit where they cannot), with
-// copies of the library and of this program for the sandboxes to use.
-std::string makeWorkFolder(GradeSettings &settings, std::string &program) {
-  const char *temporary = getenv("TMPDIR");
-  std::string pattern =
-      std::string(temporary && *temporary ? temporary : "/tmp") + "/kirvan-grade-XXXXXX";
-  if (!mkdtemp(pattern.data()) || chmod(pattern.c_str(), 0711) != 0)
-    cannot("create a work folder in " + pattern);
+// The copies a work folder holds: the headers, the library, this program and
+// kirvan-run, which the settings then name instead of the originals.
+void fillWorkFolder(GradeSettings &settings, std::string &program, const std::string &pattern) {
   const std::string library = pattern + "/library";
   const std::string include = library + "/include";
   if (mkdir(library.c_str(), 0755) != 0 || mkdir(include.c_str(), 0755) != 0)
@@ -390,6 +385,23 @@ std::string makeWorkFolder(GradeSettings &settings, std::string &program) {
   settings.library = archive;
   settings.checker = checker;
   program = runner;
+}
+
+// The grading run's own folder in the temporary folder, which every slot's
+// user can pass through (a results folder may sit where they cannot), with
+// copies of the library and of this program for the sandboxes to use.
+std::string makeWorkFolder(GradeSettings &settings, std::string &program) {
+  const char *temporary = getenv("TMPDIR");
+  std::string pattern =
+      std::string(temporary && *temporary ? temporary : "/tmp") + "/kirvan-grade-XXXXXX";
+  if (!mkdtemp(pattern.data()) || chmod(pattern.c_str(), 0711) != 0)
+    cannot("create a work folder in " + pattern);
+  try {
+    fillWorkFolder(settings, program, pattern);
+  } catch (const kirvan::KirvanError &) {
+    removeTree(pattern);
+    throw;
+  }
   return pattern;
 }
 
@@ -397,10 +409,8 @@ void writeFile(const std::string &path, const std::string &text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << text;
   file.close();
-  if (!file) {
-    std::cerr << "kirvan-grade: cannot write " << path << ": " << strerror(errno) << "\n";
-    exit(1);
-  }
+  if (!file)
+    cannot("write " + path);
 }
 
 std::vector<StudentResult> gradeAll(const Sandbox &sandbox, const GradeSettings &settings,
@@ -418,11 +428,7 @@ std::vector<StudentResult> gradeAll(const Sandbox &sandbox, const GradeSettings 
   return results;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  if (argc >= 3 && strcmp(argv[1], "--sandbox-runner") == 0 && strcmp(argv[2], "--") == 0)
-    return runSandboxRunner(argv + 3);
+int gradeClass(int argc, char **argv) {
   Options options = parseOptions(argc, argv);
   GradeSettings &settings = options.settings;
   settings.suite = readSuite(options.operands[0]);
@@ -461,4 +467,17 @@ int main(int argc, char **argv) {
   if (!options.junit.empty())
     writeFile(options.junit, junitText(settings, results));
   return graderFailed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc >= 3 && strcmp(argv[1], "--sandbox-runner") == 0 && strcmp(argv[2], "--") == 0)
+    return runSandboxRunner(argv + 3);
+  try {
+    return gradeClass(argc, argv);
+  } catch (const kirvan::KirvanError &error) {
+    std::cerr << error.what();
+    return error.status;
+  }
 }
