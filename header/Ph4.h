@@ -143,7 +143,7 @@ private:
   GateKind gateOfPair[256];
   const ComponentWiring *wiring;    // phaseTwo->wiring
   const SignalValue *presentLevels; // phaseThree->currentSignals
-  void driveGate(int out, SignalValue v);
+  void evaluateByCallbacks(int c);
   void evaluateInPass(int c);
   void clearActivations();
   void applyNextEvents();

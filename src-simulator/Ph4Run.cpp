@@ -20,6 +20,7 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "RunWatch.h"
+#include "Transit.h"
 #include "WebView.h"
 #include "cmdLine.h"
 #include "msiRT.h"
@@ -148,45 +149,56 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
-inline void PhaseFour::driveGate(int out, SignalValue v) {
-  if (v != scheduledLevels[out])
-    scheduleGateTransition(out, v, ssi::quickTime, ssi::lazyTime);
-}
-
 // The gates evaluated in place compute what their callbacks compute
-// (GateLogic.h), without a call through a pointer. Inlined into the loops
-// of the pass, which g++ would not do for a function this long by itself.
+// (GateLogic.h), without a call through a pointer, and share one inlined
+// scheduling step. Inlined into the loops of the pass, which g++ would not do
+// for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const ComponentWiring &w = wiring[c];
   const SignalValue *levels = presentLevels;
   const int *pins = w.pins;
   const int n = w.dataCount;
-  // Every kind below has one output, after its inputs.
-  const auto out = [&w, pins, n] { return pins[n + w.controlCount]; };
+  unsigned quickTime = ssi::quickTime, lazyTime = ssi::lazyTime;
+  SignalValue next;
   switch (gateOfPair[w.callbacks]) {
   case GateKind::andGate:
-    return driveGate(out(), logic::lowestOf(levels, pins, n));
+    next = logic::lowestOf(levels, pins, n);
+    break;
   case GateKind::orGate:
-    return driveGate(out(), logic::highestOf(levels, pins, n));
+    next = logic::highestOf(levels, pins, n);
+    break;
   case GateKind::nand:
-    return driveGate(out(), logic::gateNot(logic::lowestOf(levels, pins, n)));
+    next = logic::gateNot(logic::lowestOf(levels, pins, n));
+    break;
   case GateKind::nor:
-    return driveGate(out(), logic::gateNot(logic::highestOf(levels, pins, n)));
+    next = logic::gateNot(logic::highestOf(levels, pins, n));
+    break;
   case GateKind::xorGate:
-    return driveGate(out(), logic::parityOf(levels, pins, n));
+    next = logic::parityOf(levels, pins, n);
+    break;
   case GateKind::xnor:
-    return driveGate(out(), logic::gateNot(logic::parityOf(levels, pins, n)));
+    next = logic::gateNot(logic::parityOf(levels, pins, n));
+    break;
   case GateKind::notGate:
-    return driveGate(out(), logic::gateNot(levels[pins[0]]));
-  case GateKind::dff: {
-    SignalValue next;
-    if (logic::dffStep(phaseTwo->state[c], levels, pins, next) && next != scheduledLevels[out()])
-      scheduleGateTransition(out(), next, msi::quickTime, msi::lazyTime);
+    next = logic::gateNot(levels[pins[0]]);
+    break;
+  case GateKind::dff:
+    if (!logic::dffStep(phaseTwo->state[c], levels, pins, next))
+      return;
+    quickTime = msi::quickTime;
+    lazyTime = msi::lazyTime;
+    break;
+  default: // GateKind::none
+    evaluateByCallbacks(c);
     return;
   }
-  case GateKind::none:
-    break;
-  }
+  // Every kind above has one output, after its inputs.
+  const int out = pins[n + w.controlCount];
+  if (next != scheduledLevels[out])
+    scheduleGateTransition(out, next, quickTime, lazyTime);
+}
+
+void PhaseFour::evaluateByCallbacks(int c) {
   const CallbackPair calls = phaseTwo->callbacksOf(c);
   if (calls.logicEvaluate)
     calls.logicEvaluate(c);

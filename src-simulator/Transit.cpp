@@ -1,79 +1,17 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
-// The timing model: requests for a new level become one or two events.
-//
-// A change between ZERO and ONE passes through XXX at the quick time and takes
-// the new level at the lazy time; a release to HIZ happens at the lazy time.
-// A request is judged against the level last scheduled for the signal, not
-// its present level, and a signal's events are never queued out of order.
+// The scheduler's entry points: requests for a new level become one or two
+// events, by the timing model of Transit.h.
 #include <iostream>
 #include <vector>
 
 #include "Ph2.h"
 #include "Ph3.h"
 #include "Ph4.h"
+#include "Transit.h"
 
 namespace kirvan {
 
-namespace {
-
-enum When { none, quick, lazy };
-
-struct Step {
-  SignalValue level;
-  When when;
-};
-
-struct Transition {
-  Step first, second;
-};
-
-const Step no = {ZERO, none};
-
-// [old scheduled level][requested level]. The rules: a level already
-// scheduled needs nothing; a change between definite levels, or to one from
-// UNINITIALIZED or HIZ, shows XXX at the quick time and the level at the lazy
-// time; a net already in doubt (XXX) takes its definite level at the lazy time
-// alone; a request for XXX shows it at the quick time; a release to HIZ
-// happens at the lazy time. The cells marked "odd"
-// follow no rule of these; runs have always been timed by them (probe lines,
-// golden files and the benchmark's checksums follow from them), so each says
-// why it is what it is.
-const Transition transitionTable[5][5] = {
-    // old ZERO
-    {{no, no},
-     {{HIZ, lazy}, no}, // odd: no component can unmake a level, so this is read as a release
-     {{XXX, quick}, no},
-     {{HIZ, lazy}, no},
-     {{XXX, quick}, {ONE, lazy}}},
-    // old UNINITIALIZED
-    {{{XXX, quick}, {ZERO, lazy}},
-     {no, no},
-     {{XXX, quick}, no},
-     {{HIZ, lazy}, no},
-     {{XXX, quick}, {ONE, lazy}}},
-    // old XXX
-    {{{ZERO, lazy}, no},
-     {{HIZ, lazy}, no}, // odd: read as a release, as from ZERO
-     {no, no},
-     {{HIZ, lazy}, no},
-     {{ONE, lazy}, no}},
-    // old HIZ
-    {{{XXX, quick}, {ZERO, lazy}},
-     {{XXX, quick}, no}, // odd: a floating net driven by an unknown becomes unknown, not released
-     {{XXX, quick}, no},
-     {no, no},
-     {{XXX, quick}, {ONE, lazy}}},
-    // old ONE
-    {{{XXX, quick}, {ZERO, lazy}},
-     {{UNINITIALIZED, lazy}, no}, // odd: not ZERO's mirror, the one cell that unmakes a level
-     {{XXX, lazy}, no},           // odd: not ZERO's mirror, the doubt comes at the lazy time
-     {{HIZ, lazy}, no},
-     {no, no}},
-};
-
-bool isLevel(int v) {
-  return v >= ZERO && v <= ONE;
-}
+namespace transit {
 
 __attribute__((cold, noinline)) void reportTimeWarp(int s, SignalValue v, unsigned long t) {
   std::cerr << "TIME WARP"
@@ -87,11 +25,7 @@ __attribute__((cold, noinline)) void reportTimeWarp(int s, SignalValue v, unsign
   std::cerr << " at time = " << t << ".  Now Queueing-time = " << phaseFour->time << "\n";
 }
 
-unsigned long timeOf(const Step &step, unsigned long quickAt, unsigned long lazyAt) {
-  return step.when == quick ? quickAt : lazyAt;
-}
-
-} // namespace
+} // namespace transit
 
 // A bus without an owner belongs to component 0.
 int &PhaseFour::ownerOf(int s) {
@@ -106,51 +40,16 @@ unsigned long PhaseFour::eventTime(long long delay) const {
   return delay < 0 ? time : time + static_cast<unsigned long>(delay);
 }
 
-// Both entry points of the scheduler come through here: written once, and
-// inlined into the hot one.
-inline void PhaseFour::queueChange(unsigned long t, int s, SignalValue v) {
-  KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
-  unsigned long &lastTime = scheduledTimes[s];
-  if (t < lastTime) {
-    if (v != UNINITIALIZED && v != XXX)
-      reportTimeWarp(s, v, t);
-    t = lastTime + 1;
-  }
-  scheduledLevels[s] = v;
-  lastTime = t;
-  whenScheduled[s] = time;
-  eventQueue.add(t, s, v);
-}
-
 void PhaseFour::recordEventQueueInput(Event ev) {
   queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
-}
-
-// A request for a level that differs from the one already scheduled, with
-// the times of its quick and lazy steps. Both levels are levels.
-inline void PhaseFour::scheduleSteps(int signalSerialNumber, SignalValue newSignalValue,
-                                     unsigned long quickAt, unsigned long lazyAt) {
-  const Transition &cell = transitionTable[scheduledLevels[signalSerialNumber]][newSignalValue];
-  if (cell.first.when == none)
-    return; // then the second is none too
-  queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
-  if (cell.second.when != none)
-    queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }
 
 // A callback may ask for anything; what is not a level is ignored.
 void PhaseFour::scheduleTransition(int signalSerialNumber, SignalValue newSignalValue,
                                    long long quickTime, long long lazyTime) {
-  if (!isLevel(scheduledLevels[signalSerialNumber]) || !isLevel(newSignalValue))
+  if (!transit::isLevel(scheduledLevels[signalSerialNumber]) || !transit::isLevel(newSignalValue))
     return;
   scheduleSteps(signalSerialNumber, newSignalValue, eventTime(quickTime), eventTime(lazyTime));
-}
-
-// The kinds evaluated in place compute levels from levels.
-void PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
-                                       unsigned quickTime, unsigned lazyTime) {
-  KIRVAN_ASSERT(isLevel(scheduledLevels[signalSerialNumber]) && isLevel(newSignalValue));
-  scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
 }
 
 void PhaseFour::altSignalTransition(int signalSerialNumber, SignalValue newSignalValue,

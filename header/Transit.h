@@ -1,0 +1,131 @@
+// Copyright the Kirvan developers. MIT licence: see LICENSE.
+// The timing model's table and the scheduler's steps, inline: the run loop
+// schedules the gates it evaluates in place through them without a call, and
+// the scheduler's entry points (Transit.cpp) through the same code.
+//
+// A change between ZERO and ONE passes through XXX at the quick time and takes
+// the new level at the lazy time; a release to HIZ happens at the lazy time.
+// A request is judged against the level last scheduled for the signal, not
+// its present level, and a signal's events are never queued out of order.
+#ifndef KIRVAN_TRANSIT_H
+#define KIRVAN_TRANSIT_H
+
+#include "KirvanAssert.h"
+#include "Ph2.h"
+#include "Ph4.h"
+
+namespace kirvan {
+
+namespace transit {
+
+enum When { none, quick, lazy };
+
+struct Step {
+  SignalValue level;
+  When when;
+};
+
+struct Transition {
+  Step first, second;
+};
+
+constexpr Step no = {ZERO, none};
+
+// [old scheduled level][requested level]. The rules: a level already
+// scheduled needs nothing; a change between definite levels, or to one from
+// UNINITIALIZED or HIZ, shows XXX at the quick time and the level at the lazy
+// time; a net already in doubt (XXX) takes its definite level at the lazy time
+// alone; a request for XXX shows it at the quick time; a release to HIZ
+// happens at the lazy time. The cells marked "odd"
+// follow no rule of these; runs have always been timed by them (probe lines,
+// golden files and the benchmark's checksums follow from them), so each says
+// why it is what it is.
+constexpr Transition transitionTable[5][5] = {
+    // old ZERO
+    {{no, no},
+     {{HIZ, lazy}, no}, // odd: no component can unmake a level, so this is read as a release
+     {{XXX, quick}, no},
+     {{HIZ, lazy}, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old UNINITIALIZED
+    {{{XXX, quick}, {ZERO, lazy}},
+     {no, no},
+     {{XXX, quick}, no},
+     {{HIZ, lazy}, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old XXX
+    {{{ZERO, lazy}, no},
+     {{HIZ, lazy}, no}, // odd: read as a release, as from ZERO
+     {no, no},
+     {{HIZ, lazy}, no},
+     {{ONE, lazy}, no}},
+    // old HIZ
+    {{{XXX, quick}, {ZERO, lazy}},
+     {{XXX, quick}, no}, // odd: a floating net driven by an unknown becomes unknown, not released
+     {{XXX, quick}, no},
+     {no, no},
+     {{XXX, quick}, {ONE, lazy}}},
+    // old ONE
+    {{{XXX, quick}, {ZERO, lazy}},
+     {{UNINITIALIZED, lazy}, no}, // odd: not ZERO's mirror, the one cell that unmakes a level
+     {{XXX, lazy}, no},           // odd: not ZERO's mirror, the doubt comes at the lazy time
+     {{HIZ, lazy}, no},
+     {no, no}},
+};
+
+inline bool isLevel(int v) {
+  return v >= ZERO && v <= ONE;
+}
+
+inline unsigned long timeOf(const Step &step, unsigned long quickAt, unsigned long lazyAt) {
+  return step.when == quick ? quickAt : lazyAt;
+}
+
+// Says that a request came before the signal's last queued event.
+void reportTimeWarp(int s, SignalValue v, unsigned long t);
+
+} // namespace transit
+
+__attribute__((always_inline)) inline void PhaseFour::queueChange(unsigned long t, int s,
+                                                                  SignalValue v) {
+  KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
+  unsigned long &lastTime = scheduledTimes[s];
+  if (__builtin_expect(t < lastTime, 0)) {
+    if (v != UNINITIALIZED && v != XXX)
+      transit::reportTimeWarp(s, v, t);
+    t = lastTime + 1;
+  }
+  scheduledLevels[s] = v;
+  lastTime = t;
+  whenScheduled[s] = time;
+  eventQueue.add(t, s, v);
+}
+
+// A request for a level that differs from the one already scheduled, with
+// the times of its quick and lazy steps. Both levels are levels.
+__attribute__((always_inline)) inline void PhaseFour::scheduleSteps(int signalSerialNumber,
+                                                                    SignalValue newSignalValue,
+                                                                    unsigned long quickAt,
+                                                                    unsigned long lazyAt) {
+  using namespace transit;
+  const Transition &cell = transitionTable[scheduledLevels[signalSerialNumber]][newSignalValue];
+  if (cell.first.when == none)
+    return; // then the second is none too
+  queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
+  if (cell.second.when != none)
+    queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
+}
+
+// The kinds evaluated in place compute levels from levels, with delays that
+// are never negative.
+__attribute__((always_inline)) inline void
+PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
+                                  unsigned quickTime, unsigned lazyTime) {
+  KIRVAN_ASSERT(transit::isLevel(scheduledLevels[signalSerialNumber]) &&
+                transit::isLevel(newSignalValue));
+  scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
+}
+
+} // namespace kirvan
+
+#endif
