@@ -132,6 +132,28 @@ TEST(KindsTable, EveryKindHasItsDocumentationGalleryEntryAndTestRow) {
   }
 }
 
+// A kind's one-line description is written in its row, opens its section in
+// docs/components.md and heads its function's comment in the header, the same
+// words in all three places.
+TEST(KindsTable, EveryKindsDocLineIsTheOneItsSectionAndHeaderGive) {
+  const std::string components = sourceFile("docs/components.md");
+  const std::string headers = sourceFile("header/ssiPh1.h") + sourceFile("header/msiPh1.h");
+  ASSERT_FALSE(components.empty());
+  ASSERT_FALSE(headers.empty());
+  for (int k = 0; k < numberOfComponentKinds; k++) {
+    const std::string name = componentKinds[k].name;
+    const std::string doc = componentKinds[k].doc;
+    EXPECT_NE(components.find("\n### " + name + "\n\n" + doc + "\n\n"), std::string::npos)
+        << name << ": its section in docs/components.md does not open with \"" << doc << "\"";
+    const std::string comment = "\n// " + name + ": " + doc;
+    const std::size_t at = headers.find(comment);
+    const bool lineEnds = at != std::string::npos &&
+                          (headers.compare(at + comment.size(), 1, "\n") == 0 ||
+                           headers.compare(at + comment.size(), 20, " docs/components.md#") == 0);
+    EXPECT_TRUE(lineEnds) << name << ": no header comment \"// " << name << ": " << doc << "\"";
+  }
+}
+
 // A registration whose callbacks are the circuit's own has no row; neither
 // has a library evaluator shown with another icon.
 TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
