@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KirvanError.h"
 #include "TestNetlist.h"
 #include "kirvan.h"
 #include "ssiRT.h"
@@ -162,6 +163,24 @@ TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
   EXPECT_EQ(kindOfCallbacks(kirvan::andGate, {nullptr}, nullptr, nullptr, nullptr, orIcon),
             nullptr);
   EXPECT_EQ(kindNamed("Majority"), nullptr);
+}
+
+// A registration starts from its row; a name without one is refused, not
+// registered without callbacks.
+TEST(KindsRegistration, StartsFromTheRowAndRefusesAnUnknownName) {
+  const ComponentRegistration tsb = registrationOf("Tsb");
+  EXPECT_EQ(tsb.evaluate, kirvan::tsb);
+  EXPECT_EQ(tsb.icon, tsbIcon);
+  const ComponentRegistration pulser = registrationOf("Pulser");
+  EXPECT_EQ(pulser.evaluate, nullptr);
+  EXPECT_EQ(pulser.drawDynamic, kirvan::switchPane);
+  EXPECT_EQ(pulser.xEventTriggered, kirvan::togglePulser);
+  try {
+    registrationOf("Majority");
+    FAIL() << "no error for an unknown kind";
+  } catch (const kirvan::KirvanError &e) {
+    EXPECT_STREQ(e.what(), "no component kind named Majority");
+  }
 }
 
 // The rules refuse the counts an evaluator would read past.
