@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,33 @@ const KindCase kindCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ComponentFunctions, KindsTest, testing::ValuesIn(kindCases));
+
+// The engine schedules each kind's output with the delays its row names:
+// every change an evaluator asks for at time 100, from inputs at ONE and
+// outputs not yet known, lies at 100 plus the row's quick or lazy time (a
+// kind without delays asks for none; Counter and Register wait for an edge).
+TEST(KindsDelays, EvaluatorsScheduleWithTheirRowsDelays) {
+  const unsigned long now = 100;
+  for (const KindCase &c : kindCases) {
+    const ComponentKind &kind = *kindNamed(c.name);
+    if (!kind.evaluate || kind.signalParameter >= 0)
+      continue; // stimuli keep their own times
+    buildTestNetlist(c.place);
+    for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+      phaseThree->currentSignals[s] = ONE;
+    for (int component = 0; component < phaseTwo->numberOfComponents; component++)
+      for (int i = 0; i < phaseTwo->outputCountOf(component); i++)
+        phaseThree->currentSignals[phaseTwo->outputPinsOf(component)[i]] = UNINITIALIZED;
+    phaseFour->time = now;
+    for (int component = 0; component < phaseTwo->numberOfComponents; component++)
+      kind.evaluate(component);
+    const std::vector<Event> changes = drainEventQueue();
+    for (const Event &e : changes)
+      EXPECT_TRUE(e.time == now + kind.delays.quick || e.time == now + kind.delays.lazy)
+          << c.name << ": a change at " << e.time;
+    tearDownTestNetlist();
+  }
+}
 
 std::string sourceFile(const std::string &path) {
   std::ifstream in(std::string(KIRVAN_SOURCE_DIR) + "/" + path, std::ios::binary);
