@@ -25,8 +25,17 @@ struct ComponentShape {
   const int *integerParameters;
 };
 
+// The quick and lazy times a kind schedules its outputs with; both 0 for a
+// kind that drives none.
+struct Delays {
+  int quick;
+  int lazy;
+};
+
 struct ComponentKind {
   const char *name; // the function a circuit calls, or the kind's own name
+  const char *doc;  // its line in docs/components.md and the header's comment
+  Delays delays;
   void (*evaluate)(int);
   SecondaryEvaluatePointer secondaryEvaluate;
   void (*drawDynamic)(int);

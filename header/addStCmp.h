@@ -4,6 +4,7 @@
 #define KIRVAN_ADDSTCMP_H
 
 #include "Diagnostics.h"
+#include "Kinds.h"
 #include "Ph1.h"
 #include "Ph2.h"
 #include "Ph3.h"
@@ -42,6 +43,14 @@ struct ComponentRegistration {
 
 void addComponent(const ComponentRegistration &registration, const SD &sd,
                   const SourcePlace &where = SourcePlace());
+
+// A registration with the callbacks and icon of the kind's row, the rest to set.
+ComponentRegistration registrationOf(const ComponentKind &kind);
+// The same for the row of that name, which must be in the table.
+ComponentRegistration registrationOf(const char *kindName);
+// One component of the named kind, labelled decal, on these pins.
+void addComponentOfKind(const char *kindName, const char *decal, const SD &sd, const Signal &dataIn,
+                        const Signal &controlIn, const Signal &out);
 
 // The positional forms circuits call: the fields above in their order.
 void addStandardComponent(

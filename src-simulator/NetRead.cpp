@@ -419,17 +419,26 @@ void registerComponent(const Signal &every, const NetlistComponent &c) {
     phaseOne->switchList.add(key.signal, key.character);
   SD sd(c.position.c_str(), nullptr, c.positionPlace);
   sd.graphicLevel = c.level;
-  const ComponentKind &k = *c.kind;
   const int wasVisible = visibleFlag;
   visibleFlag = c.visible;
-  addStandardComponent(k.evaluate, k.secondaryEvaluate, k.iconArray, k.drawDynamic,
-                       k.xEventTriggered, k.heapQueueEventTriggered, c.outputOverloadable,
-                       c.selfActivating, c.label.c_str(), sd, pinHandle(every, c.dataInputs),
-                       pinHandle(every, c.controlInputs), pinHandle(every, c.outputs),
-                       static_cast<int>(c.integerParameters.size()), c.integerParameters.data(),
-                       static_cast<int>(c.byteParameters.size()), c.byteParameters.data(),
-                       c.internalVariables[0], c.internalVariables[1], c.internalVariables[2],
-                       c.place);
+  const Signal dataIn = pinHandle(every, c.dataInputs);
+  const Signal controlIn = pinHandle(every, c.controlInputs);
+  const Signal out = pinHandle(every, c.outputs);
+  ComponentRegistration r = registrationOf(*c.kind);
+  r.outputOverloadable = c.outputOverloadable;
+  r.selfActivating = c.selfActivating;
+  r.decal = c.label.c_str();
+  r.dataIn = &dataIn;
+  r.controlIn = &controlIn;
+  r.out = &out;
+  r.numberOfIntegerParameters = static_cast<int>(c.integerParameters.size());
+  r.integerParameters = c.integerParameters.data();
+  r.numberOfByteParameters = static_cast<int>(c.byteParameters.size());
+  r.byteParameters = c.byteParameters.data();
+  r.internal32BitVariables = c.internalVariables[0];
+  r.internal16BitVariables = c.internalVariables[1];
+  r.internal8BitVariables = c.internalVariables[2];
+  addComponent(r, sd, c.place);
   visibleFlag = wasVisible;
 }
 

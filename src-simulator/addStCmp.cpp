@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Diagnostics.h"
+#include "KirvanError.h"
 #include "SchCell.h"
 
 namespace kirvan {
@@ -107,6 +108,34 @@ void addComponent(const ComponentRegistration &r, const SD &sd, const SourcePlac
   checkPosition(sd, node->decal);
   phaseOne->componentList.add(node);
   recordComponentPlace(node->componentIndex, callPlace());
+}
+
+ComponentRegistration registrationOf(const ComponentKind &kind) {
+  ComponentRegistration r;
+  r.evaluate = kind.evaluate;
+  r.secondaryEvaluate = kind.secondaryEvaluate;
+  r.icon = kind.iconArray;
+  r.drawDynamic = kind.drawDynamic;
+  r.xEventTriggered = kind.xEventTriggered;
+  r.heapQueueEventTriggered = kind.heapQueueEventTriggered;
+  return r;
+}
+
+ComponentRegistration registrationOf(const char *kindName) {
+  const ComponentKind *kind = kindNamed(kindName);
+  if (!kind)
+    throw KirvanError(text({"no component kind named ", kindName}), 1);
+  return registrationOf(*kind);
+}
+
+void addComponentOfKind(const char *kindName, const char *decal, const SD &sd, const Signal &dataIn,
+                        const Signal &controlIn, const Signal &out) {
+  ComponentRegistration r = registrationOf(kindName);
+  r.decal = decal;
+  r.dataIn = &dataIn;
+  r.controlIn = &controlIn;
+  r.out = &out;
+  addComponent(r, sd);
 }
 
 void addStandardComponent(void (*evaluate)(int), SecondaryEvaluatePointer secondaryEvaluate,

@@ -14,8 +14,6 @@
 
 #include "Diagnostics.h"
 #include "addStCmp.h"
-#include "iconData.h"
-#include "msiRT.h"
 
 namespace kirvan {
 
@@ -52,11 +50,6 @@ Signal noSignals() {
   return Signal(0, "UnNamed");
 }
 
-void registerBlock(void (*evaluate)(int), const char *decal, const SD &sd, const Signal &dataIn,
-                   const Signal &controlIn, const Signal &out) {
-  addStandardComponent(evaluate, rectIcon, decal, sd, dataIn, controlIn, out);
-}
-
 } // namespace
 
 void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const SourcePlace &where) {
@@ -67,9 +60,7 @@ void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const Source
                 text({"Adder: dataIn must be twice as long as out (out ", bitCount(out.length),
                       ", so dataIn ", 2LL * out.length, "; got ", dataIn.length, ")"}));
   const int width = out.length;
-  ComponentRegistration sum;
-  sum.evaluate = adder;
-  sum.icon = rectIcon;
+  ComponentRegistration sum = registrationOf("Adder");
   sum.decal = "Adder";
   sum.dataIn = &dataIn;
   sum.out = &out;
@@ -85,7 +76,7 @@ void Increment(const SD &sd, const Signals &in, const Signals &out, const Source
                 text({"Increment: in must be at least as long as out (out ", bitCount(out.length),
                       ", so in at least ", out.length, "; got ", in.length, ")"}),
                 " in.length should be at least out.length.");
-  registerBlock(increment, "Increment", sd, in, noSignals(), out);
+  addComponentOfKind("Increment", "Increment", sd, in, noSignals(), out);
 }
 
 void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
@@ -94,7 +85,7 @@ void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePl
     lengthError("I/O length error--Counter()", "", sd, {{"in", in.length}},
                 text({"Counter: in must have at least 2 bits (got ", in.length, ")"}),
                 " should be at least 2.");
-  registerBlock(counter, "Counter", sd, in, noSignals(), out);
+  addComponentOfKind("Counter", "Counter", sd, in, noSignals(), out);
 }
 
 void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
@@ -104,7 +95,7 @@ void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace 
                 text({"Gate: in must be 2 bits and out 1 (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 2 & 1.");
-  registerBlock(gate, "Gate", sd, in, noSignals(), out);
+  addComponentOfKind("Gate", "Gate", sd, in, noSignals(), out);
 }
 
 void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
@@ -117,7 +108,7 @@ void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Si
         text({"Mux: dataIn must hold 2^controlIn words as long as out (out ", bitCount(out.length),
               ", controlIn ", bitCount(controlIn.length), ", so dataIn ",
               powerOfTwo(controlIn.length, out.length), "; got ", dataIn.length, ")"}));
-  registerBlock(mux, "Mux", sd, dataIn, controlIn, out);
+  addComponentOfKind("Mux", "Mux", sd, dataIn, controlIn, out);
 }
 
 void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
@@ -129,7 +120,7 @@ void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, cons
                 text({"Decoder: out must have 2^dataIn bits and controlIn 1 (dataIn ",
                       bitCount(dataIn.length), ", so out ", powerOfTwo(dataIn.length), "; ",
                       gotLengths({{"out", out.length}, {"controlIn", controlIn.length}}), ")"}));
-  registerBlock(decoder, "Decoder", sd, dataIn, controlIn, out);
+  addComponentOfKind("Decoder", "Decoder", sd, dataIn, controlIn, out);
 }
 
 void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Signal &valid,
@@ -141,7 +132,7 @@ void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Sign
                 text({"Encoder: dataIn must have 2^out bits and valid 1 (out ",
                       bitCount(out.length), ", so dataIn ", powerOfTwo(out.length), "; ",
                       gotLengths({{"dataIn", dataIn.length}, {"valid", valid.length}}), ")"}));
-  registerBlock(encoder, "Encoder", sd, dataIn, noSignals(), (valid, out));
+  addComponentOfKind("Encoder", "Encoder", sd, dataIn, noSignals(), (valid, out));
 }
 
 void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
@@ -151,7 +142,7 @@ void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &
                 text({"Dff: in must be 4 bits (reset, clock, data, set from bit 0) and out 1 (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 4 & 1.");
-  registerBlock(dff, "Dff", sd, in, noSignals(), out);
+  addComponentOfKind("Dff", "Dff", sd, in, noSignals(), out);
 }
 
 void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
@@ -162,7 +153,7 @@ void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace
                       "(not-Q, Q) (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 5 & 2.");
-  registerBlock(jkff, "Jkff", sd, in, noSignals(), out);
+  addComponentOfKind("Jkff", "Jkff", sd, in, noSignals(), out);
 }
 
 void Register(const SD &sd, const Signal &enable, const Signal &write, const Signals &dataIn,
@@ -181,7 +172,7 @@ void Register(const SD &sd, const Signal &enable, const Signal &write, const Sig
                           {"enable", enable.length},
                           {"write", write.length}}),
               ")"}));
-  registerBlock(enabledRegister, "Register", sd, dataIn, (enable, write), out);
+  addComponentOfKind("Register", "Register", sd, dataIn, (enable, write), out);
 }
 
 void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set,
@@ -217,8 +208,8 @@ void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set
                   {{"writeAddress", writeAddress.length}, {"registerOut", registerOut.length}}),
               ")"}),
         " Read/Write Address or Output lengths do not agree.");
-  registerBlock(bitAddressibleRegister, "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
-                (clear, set, enable, write), (bitOut, registerOut));
+  addComponentOfKind("BitAddressibleRegister", "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
+                     (clear, set, enable, write), (bitOut, registerOut));
 }
 
 void Stderr(const SD &sd, const Signals &in, const SourcePlace &where) {
@@ -229,7 +220,7 @@ void Stderr(const SD &sd, const Signals &in, const SourcePlace &where) {
         text({"Stderr: in must be 10 bits, a character code in 0 to 7, strobe 8, enable 9 (got ",
               in.length, ")"}),
         " should be 10.");
-  registerBlock(_stderr, "Stderr", sd, in, noSignals(), noSignals());
+  addComponentOfKind("Stderr", "Stderr", sd, in, noSignals(), noSignals());
 }
 
 void IntOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
@@ -244,7 +235,7 @@ void IntOut(const SD &sd, const Signals &control, const Signals &data, const Sou
     lengthError("I/O length error--IntOut()", "", sd, {{"data", data.length}},
                 text({"IntOut: data may have at most 64 bits (got ", data.length, ")"}),
                 " should be at most 64.");
-  registerBlock(intOut, "IntOut", sd, data, control, noSignals());
+  addComponentOfKind("IntOut", "IntOut", sd, data, control, noSignals());
 }
 
 void HexOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
@@ -254,7 +245,7 @@ void HexOut(const SD &sd, const Signals &control, const Signals &data, const Sou
         "I/O length error--HexOut()", "", sd, {{"control", control.length}},
         text({"HexOut: control must be 2 bits, strobe and enable (got ", control.length, ")"}),
         " should be 2.");
-  registerBlock(hexOut, "HexOut", sd, data, control, noSignals());
+  addComponentOfKind("HexOut", "HexOut", sd, data, control, noSignals());
 }
 
 } // namespace kirvan

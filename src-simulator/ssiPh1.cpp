@@ -3,10 +3,10 @@
 // probes, spacers, switches, pulsers, power-on, clocks, stops and modules.
 //
 // Each function checks the widths it depends on and registers one component,
-// or one per bit, through addStandardComponent. Vector forms register from the
-// highest output bit down, so their component indices run from that bit to bit
-// 0. Gates and probes end the process on a width error; the stimulus and
-// run-control components count it as a fatal diagnostic and register nothing.
+// or one per bit, with the callbacks and icon of its kind's row (Kinds.cpp). Vector forms register
+// from the highest output bit down, so their component indices run from that bit to bit 0. Gates
+// and probes end the process on a width error; the stimulus and run-control components count it as
+// a fatal diagnostic and register nothing.
 #include "ssiPh1.h"
 
 #include <cstdlib>
@@ -17,8 +17,6 @@
 
 #include "Diagnostics.h"
 #include "addStCmp.h"
-#include "iconData.h"
-#include "ssiRT.h"
 
 namespace kirvan {
 
@@ -58,30 +56,28 @@ const char *nameOf(const Signal &s) {
 }
 
 // Gates that drive one output bit from any number of inputs.
-void addOneOutputGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
-                      const Signal &in, const Signal &out) {
+void addOneOutputGate(const char *kind, const SD &sd, const Signal &in, const Signal &out) {
   if (out.length != 1)
     stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}},
                       text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
-  addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
+  addComponentOfKind(kind, kind, sd, in, noSignals(), out);
 }
 
 // Gates with true inputs (control) and complemented inputs (data).
-void addComplementingGate(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
-                          const Signal &inTrue, const Signal &inComplement, const Signal &out) {
+void addComplementingGate(const char *kind, const SD &sd, const Signal &inTrue,
+                          const Signal &inComplement, const Signal &out) {
   if (out.length != 1)
     stopOnLengthError(
         kind, sd,
         {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}},
         text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
-  addStandardComponent(evaluate, icon, kind, sd, inComplement, inTrue, out);
+  addComponentOfKind(kind, kind, sd, inComplement, inTrue, out);
 }
 
 // And and Or over one input list: one gate per output bit, each over its slice.
-void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
-                    const Signal &in, const Signal &out) {
+void addSlicedGates(const char *kind, const SD &sd, const Signal &in, const Signal &out) {
   if (out.length == 1) {
-    addStandardComponent(evaluate, icon, kind, sd, in, noSignals(), out);
+    addComponentOfKind(kind, kind, sd, in, noSignals(), out);
     return;
   }
   const std::string vectorKind = text({kind, " (vector) with inputs not divisible over outputs"});
@@ -97,13 +93,13 @@ void addSlicedGates(const char *kind, void (*evaluate)(int), const int *icon, co
                             2 * out.length, ", ...; got ", in.length, ")"}));
   const int n = in.length / out.length;
   for (int i = out.length - 1; i >= 0; i--)
-    addSlicedGates(kind, evaluate, icon, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
+    addSlicedGates(kind, sd, in.sub(i * n, (i + 1) * n - 1), out[i]);
 }
 
 // And and Or over two operands: one two-input gate per output bit. A one-bit
 // operand is combined with every bit of the other.
-void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, const SD &sd,
-                    const Signal &in1, const Signal &in2, const Signal &out) {
+void addPairedGates(const char *kind, const SD &sd, const Signal &in1, const Signal &in2,
+                    const Signal &out) {
   const bool sameLength = in1.length == in2.length;
   const bool in1Spread = !sameLength && in1.length == 1;
   const bool in2Spread = !sameLength && in2.length == 1;
@@ -120,14 +116,12 @@ void addPairedGates(const char *kind, void (*evaluate)(int), const int *icon, co
   for (int i = out.length - 1; i >= 0; i--) {
     const Signal a = in1Spread ? in1 : in1[i];
     const Signal b = in2Spread ? in2 : in2[i];
-    addStandardComponent(evaluate, icon, kind, sd, (a, b), noSignals(), out[i]);
+    addComponentOfKind(kind, kind, sd, (a, b), noSignals(), out[i]);
   }
 }
 
-void addProbe(const SD &sd, const Signal &in, const std::string &label, void (*display)(int)) {
-  ComponentRegistration probe;
-  probe.icon = circleIcon;
-  probe.drawDynamic = display;
+void addProbe(const char *kind, const SD &sd, const Signal &in, const std::string &label) {
+  ComponentRegistration probe = registrationOf(kind);
   probe.decal = label.empty() ? nameOf(in) : label.c_str();
   probe.dataIn = &in;
   addComponent(probe, sd);
@@ -142,13 +136,9 @@ void checkByteProbe(const char *kind, const SD &sd, const Signal &in) {
 }
 
 // Switches, pulsers, power-on and clocks: no inputs, self-activating, a pattern pane.
-void addStimulus(void (*evaluate)(int), void (*xEvent)(int), const char *decal, const SD &sd,
-                 const Signal &out, std::initializer_list<int> parameters) {
-  ComponentRegistration stimulus;
-  stimulus.evaluate = evaluate;
-  stimulus.icon = rectIcon;
-  stimulus.drawDynamic = switchPane;
-  stimulus.xEventTriggered = xEvent;
+void addStimulus(const char *kind, const char *decal, const SD &sd, const Signal &out,
+                 std::initializer_list<int> parameters) {
+  ComponentRegistration stimulus = registrationOf(kind);
   stimulus.selfActivating = true;
   stimulus.decal = decal;
   stimulus.out = &out;
@@ -178,8 +168,7 @@ char nextProbeHColumn(char column) {
 }
 
 void addModule(const SD &sd, const char *decal, const Signal &in, const Signal &out) {
-  ComponentRegistration module;
-  module.icon = rectIcon;
+  ComponentRegistration module = registrationOf("Module");
   module.outputOverloadable = true;
   module.decal = decal;
   module.dataIn = &in;
@@ -199,9 +188,7 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
         text({"Tsb: in, control and out must be 1 bit each (",
               gotLengths({{"in", in.length}, {"control", control.length}, {"out", out.length}}),
               ")"}));
-  ComponentRegistration buffer;
-  buffer.evaluate = tsb;
-  buffer.icon = tsbIcon;
+  ComponentRegistration buffer = registrationOf("Tsb");
   buffer.outputOverloadable = true;
   buffer.decal = "Tsb";
   buffer.dataIn = &in;
@@ -212,22 +199,22 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
 
 void Nand(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Nand", nand, nandIcon, sd, in, out);
+  addOneOutputGate("Nand", sd, in, out);
 }
 
 void Nor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Nor", nor, norIcon, sd, in, out);
+  addOneOutputGate("Nor", sd, in, out);
 }
 
 void Xor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Xor", xorGate, xorIcon, sd, in, out);
+  addOneOutputGate("Xor", sd, in, out);
 }
 
 void Xnor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Xnor", xnor, xnorIcon, sd, in, out);
+  addOneOutputGate("Xnor", sd, in, out);
 }
 
 void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
@@ -237,59 +224,59 @@ void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
     stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}},
                       text({"MultiLevelCompare: in must have at least 2 bits and out 1 (",
                             gotLengths({{"in", in.length}, {"out", out.length}}), ")"}));
-  addStandardComponent(multiLevelCompare, rectIcon, "mLevCmp", sd, in, noSignals(), out);
+  addComponentOfKind("MultiLevelCompare", "mLevCmp", sd, in, noSignals(), out);
 }
 
 void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
           const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("Iand", iand, iAndIcon, sd, inTrue, inComplement, out);
+  addComplementingGate("Iand", sd, inTrue, inComplement, out);
 }
 
 void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
            const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("Inand", inand, iNandIcon, sd, inTrue, inComplement, out);
+  addComplementingGate("Inand", sd, inTrue, inComplement, out);
 }
 
 void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
           const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("CiOr", cior, CiOrIcon, sd, inTrue, inComplement, out);
+  addComplementingGate("CiOr", sd, inTrue, inComplement, out);
 }
 
 void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
            const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("CiNor", cinor, CiNorIcon, sd, inTrue, inComplement, out);
+  addComplementingGate("CiNor", sd, inTrue, inComplement, out);
 }
 
 void And(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addSlicedGates("And", andGate, andIcon, sd, in, out);
+  addSlicedGates("And", sd, in, out);
 }
 
 void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
          const SourcePlace &where) {
   const CircuitCall call(where);
-  addPairedGates("And", andGate, andIcon, sd, in1, in2, out);
+  addPairedGates("And", sd, in1, in2, out);
 }
 
 void Or(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addSlicedGates("Or", orGate, orIcon, sd, in, out);
+  addSlicedGates("Or", sd, in, out);
 }
 
 void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
         const SourcePlace &where) {
   const CircuitCall call(where);
-  addPairedGates("Or", orGate, orIcon, sd, in1, in2, out);
+  addPairedGates("Or", sd, in1, in2, out);
 }
 
 void Not(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
   if (in.length == 1 && out.length == 1) {
-    addStandardComponent(notGate, notIcon, "Not", sd, in, noSignals(), out);
+    addComponentOfKind("Not", "Not", sd, in, noSignals(), out);
     return;
   }
   if (out.length <= 1 || in.length != out.length)
@@ -324,7 +311,7 @@ void Probe(const SD &sd, const Signals &in, const std::string &label, const int 
       }
     }
     const Signal probed = in[bit];
-    addProbe(sd, probed, label, probe);
+    addProbe("Probe", sd, probed, label);
     inPartition++;
   }
 }
@@ -352,20 +339,19 @@ void ProbeByte(const SD &sd, const Signals &in, const std::string &label,
                const SourcePlace &where) {
   const CircuitCall call(where);
   checkByteProbe("ProbeByte", sd, in);
-  addProbe(sd, in, label, probebyte);
+  addProbe("ProbeByte", sd, in, label);
 }
 
 void ProbeByteH(const SD &sd, const Signals &in, const std::string &label,
                 const SourcePlace &where) {
   const CircuitCall call(where);
   checkByteProbe("ProbeByteH", sd, in);
-  addProbe(sd, in, label, probebyteh);
+  addProbe("ProbeByteH", sd, in, label);
 }
 
 void Space(const SD &sd, const SourcePlace &where) {
   const CircuitCall call(where);
-  ComponentRegistration space;
-  space.icon = spaceIcon;
+  const ComponentRegistration space = registrationOf("Space");
   addComponent(space, sd);
 }
 
@@ -397,7 +383,7 @@ void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &
     const char key = static_cast<char>(keyChar + (out.length - 1 - bit));
     phaseOne->switchList.add(out.serialNumber[bit], key);
     const std::string decal = switchDecal(key, out, bit, label);
-    addStimulus(nullptr, toggleSwitch, decal.c_str(), sd, out[bit], {init.serialNumber[0]});
+    addStimulus("Switch", decal.c_str(), sd, out[bit], {init.serialNumber[0]});
   }
 }
 
@@ -408,7 +394,7 @@ void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &dur
     return;
   const char decal[] = {keyChar, '\0'};
   phaseOne->switchList.add(out.serialNumber[0], keyChar);
-  addStimulus(nullptr, togglePulser, decal, sd, out, {duration, init.serialNumber[0]});
+  addStimulus("Pulser", decal, sd, out, {duration, init.serialNumber[0]});
 }
 
 void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init,
@@ -416,7 +402,7 @@ void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &ini
   const CircuitCall call(where);
   if (!drivesFromInit("PowerOn", sd, out, init))
     return;
-  addStimulus(powerOn, nullptr, "PowerOn", sd, out, {time, init.serialNumber[0]});
+  addStimulus("PowerOn", "PowerOn", sd, out, {time, init.serialNumber[0]});
 }
 
 void Clock(const SD &sd, const Signal &out, const int &duration, const int &offset,
@@ -424,7 +410,7 @@ void Clock(const SD &sd, const Signal &out, const int &duration, const int &offs
   const CircuitCall call(where);
   if (!drivesFromInit("Clock", sd, out, init))
     return;
-  addStimulus(clock, nullptr, "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
+  addStimulus("Clock", "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
 }
 
 void Stop(const SD &sd, const Signal &in, const SourcePlace &where) {
@@ -433,7 +419,7 @@ void Stop(const SD &sd, const Signal &in, const SourcePlace &where) {
     countLengthError("Stop", sd, {{"in", in.length}}, "Stop: in must have at least 1 bit (got 0)");
     return;
   }
-  addStandardComponent(stop, rectIcon, "Stop", sd, in, noSignals(), noSignals());
+  addComponentOfKind("Stop", "Stop", sd, in, noSignals(), noSignals());
 }
 
 void Module(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {

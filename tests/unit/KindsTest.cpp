@@ -10,9 +10,11 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "KirvanError.h"
 #include "TestNetlist.h"
 #include "kirvan.h"
 #include "ssiRT.h"
@@ -100,6 +102,33 @@ const KindCase kindCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ComponentFunctions, KindsTest, testing::ValuesIn(kindCases));
 
+// The engine schedules each kind's output with the delays its row names:
+// every change an evaluator asks for at time 100, from inputs at ONE and
+// outputs not yet known, lies at 100 plus the row's quick or lazy time (a
+// kind without delays asks for none; Counter and Register wait for an edge).
+TEST(KindsDelays, EvaluatorsScheduleWithTheirRowsDelays) {
+  const unsigned long now = 100;
+  for (const KindCase &c : kindCases) {
+    const ComponentKind &kind = *kindNamed(c.name);
+    if (!kind.evaluate || kind.signalParameter >= 0)
+      continue; // stimuli keep their own times
+    buildTestNetlist(c.place);
+    for (int s = 0; s < phaseTwo->numberOfSignals; s++)
+      phaseThree->currentSignals[s] = ONE;
+    for (int component = 0; component < phaseTwo->numberOfComponents; component++)
+      for (int i = 0; i < phaseTwo->outputCountOf(component); i++)
+        phaseThree->currentSignals[phaseTwo->outputPinsOf(component)[i]] = UNINITIALIZED;
+    phaseFour->time = now;
+    for (int component = 0; component < phaseTwo->numberOfComponents; component++)
+      kind.evaluate(component);
+    const std::vector<Event> changes = drainEventQueue();
+    for (const Event &e : changes)
+      EXPECT_TRUE(e.time == now + kind.delays.quick || e.time == now + kind.delays.lazy)
+          << c.name << ": a change at " << e.time;
+    tearDownTestNetlist();
+  }
+}
+
 std::string sourceFile(const std::string &path) {
   std::ifstream in(std::string(KIRVAN_SOURCE_DIR) + "/" + path, std::ios::binary);
   std::ostringstream text;
@@ -132,6 +161,28 @@ TEST(KindsTable, EveryKindHasItsDocumentationGalleryEntryAndTestRow) {
   }
 }
 
+// A kind's one-line description is written in its row, opens its section in
+// docs/components.md and heads its function's comment in the header, the same
+// words in all three places.
+TEST(KindsTable, EveryKindsDocLineIsTheOneItsSectionAndHeaderGive) {
+  const std::string components = sourceFile("docs/components.md");
+  const std::string headers = sourceFile("header/ssiPh1.h") + sourceFile("header/msiPh1.h");
+  ASSERT_FALSE(components.empty());
+  ASSERT_FALSE(headers.empty());
+  for (int k = 0; k < numberOfComponentKinds; k++) {
+    const std::string name = componentKinds[k].name;
+    const std::string doc = componentKinds[k].doc;
+    EXPECT_NE(components.find("\n### " + name + "\n\n" + doc + "\n\n"), std::string::npos)
+        << name << ": its section in docs/components.md does not open with \"" << doc << "\"";
+    const std::string comment = "\n// " + name + ": " + doc;
+    const std::size_t at = headers.find(comment);
+    const bool lineEnds = at != std::string::npos &&
+                          (headers.compare(at + comment.size(), 1, "\n") == 0 ||
+                           headers.compare(at + comment.size(), 20, " docs/components.md#") == 0);
+    EXPECT_TRUE(lineEnds) << name << ": no header comment \"// " << name << ": " << doc << "\"";
+  }
+}
+
 // A registration whose callbacks are the circuit's own has no row; neither
 // has a library evaluator shown with another icon.
 TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
@@ -140,6 +191,24 @@ TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
   EXPECT_EQ(kindOfCallbacks(kirvan::andGate, {nullptr}, nullptr, nullptr, nullptr, orIcon),
             nullptr);
   EXPECT_EQ(kindNamed("Majority"), nullptr);
+}
+
+// A registration starts from its row; a name without one is refused, not
+// registered without callbacks.
+TEST(KindsRegistration, StartsFromTheRowAndRefusesAnUnknownName) {
+  const ComponentRegistration tsb = registrationOf("Tsb");
+  EXPECT_EQ(tsb.evaluate, kirvan::tsb);
+  EXPECT_EQ(tsb.icon, tsbIcon);
+  const ComponentRegistration pulser = registrationOf("Pulser");
+  EXPECT_EQ(pulser.evaluate, nullptr);
+  EXPECT_EQ(pulser.drawDynamic, kirvan::switchPane);
+  EXPECT_EQ(pulser.xEventTriggered, kirvan::togglePulser);
+  try {
+    registrationOf("Majority");
+    FAIL() << "no error for an unknown kind";
+  } catch (const kirvan::KirvanError &e) {
+    EXPECT_STREQ(e.what(), "no component kind named Majority");
+  }
 }
 
 // The rules refuse the counts an evaluator would read past.
