@@ -23,6 +23,19 @@ namespace {
 
 size_t failedBytes = 0; // the last request that failed
 
+// Address space held from the start and given back when a request first
+// fails: throwing the failure unwinds the stack, and the unwinder needs room
+// to grow the stack below the point of failure. Without it, a build that
+// exhausts a limit deep in a circuit's recursion could crash instead of
+// reporting.
+const size_t reserveBytes = 1 << 20;
+void *reserve = nullptr;
+
+void releaseReserve() {
+  std::free(reserve);
+  reserve = nullptr;
+}
+
 std::terminate_handler previousTerminate = nullptr;
 
 void terminateOnBadAlloc() {
@@ -41,6 +54,7 @@ void terminateOnBadAlloc() {
 
 void watchMemory() {
   previousTerminate = std::set_terminate(terminateOnBadAlloc);
+  reserve = std::malloc(reserveBytes);
 }
 
 void outOfMemory(size_t bytes) {
@@ -81,6 +95,7 @@ void *operator new(std::size_t bytes) {
     const std::new_handler handler = std::get_new_handler();
     if (!handler) {
       kirvan::failedBytes = bytes;
+      kirvan::releaseReserve();
       throw std::bad_alloc();
     }
     handler();
