@@ -45,6 +45,18 @@ public:
     anyMarked = true;
     return fresh;
   }
+  // Marks each of the count members listed, as mark does.
+  void markEach(const int *members, int count) {
+    Word *const words = bits, *const summaryWords = summary;
+    for (int k = 0; k < count; k++) {
+      const unsigned c = static_cast<unsigned>(members[k]);
+      KIRVAN_ASSERT(c < static_cast<unsigned>(size));
+      summaryWords[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
+      words[c >> wordShift] |= Word{1} << (c & bitMask);
+    }
+    if (count > 0)
+      anyMarked = true;
+  }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
   void markAll();

@@ -26,6 +26,13 @@ inline SignalValue gateNot(SignalValue v) {
   return XXX;
 }
 
+// ZERO or ONE.
+inline bool isDefinite(SignalValue v) {
+  return (v & 3) == 0;
+}
+static_assert(ZERO == 0 && ONE == 4 && (UNINITIALIZED & 3) && (XXX & 3) && (HIZ & 3),
+              "isDefinite tests the two low bits");
+
 // Two inputs, the common case, are combined without a loop.
 inline SignalValue lowestOf(const SignalValue *levels, const int *pins, int n) {
   if (n == 2)

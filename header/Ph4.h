@@ -8,6 +8,7 @@
 #ifndef KIRVAN_PH4_H
 #define KIRVAN_PH4_H
 
+#include <memory>
 #include <vector>
 
 #include "ActivationSet.h"
@@ -22,13 +23,31 @@ namespace kirvan {
 const int defaultQuickTimeDelta = 4;
 const int defaultLazyTimeDelta = 9;
 
-// A signal's activation list as the run loop reads it, four to a cache line:
-// a list of up to three components is kept in place, a longer one by where it
-// starts in the pool of all lists.
+// A signal's activation list as the run loop reads it, four to a cache line.
+//
+// A D flip-flop evaluated in place whose output has no other driver need not
+// be evaluated on every change of its inputs: once it has been evaluated
+// with its inputs as they are (it is settled), evaluating it again changes
+// nothing until its reset, set or clock changes, and then for the clock only
+// when it reaches ZERO or ONE. Its first evaluation of a run leaves it
+// unsettled, though (it only starts its output at XXX), and until its next
+// one every change of any input matters. So a list holds its components in
+// the order: those marked on every change, then flip-flops that the signal
+// clocks, then flip-flops that read it as D alone. While every flip-flop is
+// settled a change marks the first two parts on ZERO and ONE and the first
+// part alone on any other level; while any is not, it marks the whole list.
+//
+// A list of up to three components, none of them clocked by the signal, is
+// kept in place; any other is in the engine's pool. `count` tells which:
+//   0 to 3: the list is in inPlace; count components are marked while settled.
+//   4 and more: the list starts at inPlace[0] in the pool; inPlace[1] are
+//     marked on ZERO and ONE, inPlace[2] on any other level, while settled.
+// The whole list is as long as the signal's list in phase three.
 struct SignalFanout {
   static constexpr int mostInPlace = 3;
+  static constexpr int pooled = mostInPlace + 1;
   int count;
-  int inPlace[mostInPlace]; // the components, or in inPlace[0] the start in the pool
+  int inPlace[mostInPlace];
 };
 
 // What a run did, counted at a cost of a few instructions per pass: printed
@@ -97,12 +116,21 @@ private:
   // A bit per component: the marks stay in the cache even for a large
   // circuit.
   ActivationSet activations;
-  SignalFanout *fanouts; // per signal
-  const int *fanoutPool; // phaseThree's activation lists, one after another
-  bool listAhead;        // the wiring outgrows the cache: a pass lists its components first
-  bool fetchAhead;       // the tables outgrow the caches: evaluation fetches levels ahead
-  void activateFanout(const SignalFanout &f);
-  const int *componentsOn(const SignalFanout &f) const;
+  SignalFanout *fanouts;             // per signal
+  const int *wholeLengths;           // phaseThree->lengthOfActivationList
+  std::unique_ptr<int[]> fanoutPool; // the lists not kept in place, one after another
+  // Flip-flops whose first evaluation of the run has not been followed by a
+  // second, and per component whether it is such a flip-flop (unsettled),
+  // or one that may settle, or neither. Empty when no flip-flop may settle.
+  int unsettledFlipFlops;
+  enum class Settling : unsigned char { never, settled, unsettled };
+  std::vector<Settling> settling;
+  std::vector<bool> flipFlopsThatMaySettle() const;
+  void formFanouts();
+  void noteFlipFlopEvaluation(int c, bool first);
+  bool listAhead;  // the wiring outgrows the cache: a pass lists its components first
+  bool fetchAhead; // the tables outgrow the caches: evaluation fetches levels ahead
+  template <bool allSettled> void activateFanout(int s, SignalValue v);
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
@@ -147,6 +175,9 @@ private:
   void evaluateInPass(int c);
   void clearActivations();
   void applyNextEvents();
+  int applyRun(const QueuedChange *run, int n, SignalValue *levels);
+  template <bool watched, bool allSettled>
+  int applyRun(const QueuedChange *run, int n, SignalValue *levels);
   bool signalsSettled() const;
   void pollWindow();
   void stall();

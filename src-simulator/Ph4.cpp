@@ -26,14 +26,56 @@ const int componentsListedAhead = 1 << 15;
 // no longer stay in the last-level cache beside everything else.
 const int signalsFetchedAhead = 1 << 18;
 
-// A list of up to three components is copied in place.
-SignalFanout fanoutOf(const int *list, int count, const int *pool) {
-  SignalFanout f = {count, {0, 0, 0}};
-  if (count > SignalFanout::mostInPlace)
-    f.inPlace[0] = static_cast<int>(list - pool);
-  else
-    std::copy(list, list + count, f.inPlace);
-  return f;
+// What a signal is to a component on its activation list (SignalFanout).
+enum class Part { always, clock, dataAlone };
+
+Part partOf(int c, int s, const std::vector<bool> &maySettle) {
+  if (!maySettle[c])
+    return Part::always;
+  const int *pins = phaseTwo->dataPinsOf(c); // reset, clock, D, set
+  if (s == pins[0] || s == pins[3])
+    return Part::always;
+  if (s == pins[1])
+    return Part::clock;
+  return s == pins[2] ? Part::dataAlone : Part::always;
+}
+
+// The components of one list in the order of their parts, and how many of
+// the first two parts there are.
+struct OrderedList {
+  std::vector<int> components;
+  int always = 0, clocked = 0;
+};
+
+void orderList(int s, const std::vector<bool> &maySettle, OrderedList &ordered) {
+  const int *list = phaseThree->activationList[s];
+  const int count = phaseThree->lengthOfActivationList[s];
+  ordered.components.clear();
+  for (const Part part : {Part::always, Part::clock, Part::dataAlone})
+    for (int k = 0; k < count; k++)
+      if (partOf(list[k], s, maySettle) == part)
+        ordered.components.push_back(list[k]);
+  ordered.always = ordered.clocked = 0;
+  for (int k = 0; k < count; k++) {
+    const Part part = partOf(list[k], s, maySettle);
+    ordered.always += part == Part::always;
+    ordered.clocked += part == Part::clock;
+  }
+}
+
+bool keptInPlace(const OrderedList &ordered) {
+  return ordered.components.size() <= SignalFanout::mostInPlace && ordered.clocked == 0;
+}
+
+// How many components drive each signal.
+std::vector<int> driversOfSignals() {
+  std::vector<int> drivers(phaseTwo->numberOfSignals > 0 ? phaseTwo->numberOfSignals : 0, 0);
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
+    const int *outs = phaseTwo->outputPinsOf(c);
+    for (int p = 0; p < phaseTwo->outputCountOf(c); p++)
+      drivers[outs[p]]++;
+  }
+  return drivers;
 }
 
 // A pair that draws stays with its callbacks.
@@ -60,7 +102,7 @@ PhaseFour::PhaseFour()
     : time(0), statistics(), tables(roomForArrays()),
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
-      fanoutPool(phaseTwo->numberOfSignals > 0 ? phaseThree->activationList[0] : nullptr),
+      wholeLengths(phaseThree->lengthOfActivationList), unsettledFlipFlops(0),
       listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
@@ -69,15 +111,55 @@ PhaseFour::PhaseFour()
   std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);
   for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
     gateOfPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
-  // A gate of hundreds of inputs leaves its kind to the callbacks.
+  // A gate of hundreds of inputs, or one given control inputs, leaves its
+  // kind to the callbacks.
   for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
     const ComponentWiring &w = wiring[c];
-    if (w.dataCount == wiringOverflow || w.controlCount == wiringOverflow)
+    if (w.dataCount == wiringOverflow || w.controlCount != 0)
       gateOfPair[w.callbacks] = GateKind::none;
   }
-  for (int s = 0; s < phaseTwo->numberOfSignals; s++)
-    fanouts[s] =
-        fanoutOf(phaseThree->activationList[s], phaseThree->lengthOfActivationList[s], fanoutPool);
+  formFanouts();
+}
+
+// The flip-flops evaluated in place whose output has no other driver: with
+// a second driver on the output a repeated set or reset would act again.
+std::vector<bool> PhaseFour::flipFlopsThatMaySettle() const {
+  std::vector<bool> maySettle(phaseTwo->numberOfComponents, false);
+  const std::vector<int> drivers = driversOfSignals();
+  for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+    if (gateOfPair[wiring[c].callbacks] == GateKind::dff)
+      maySettle[c] = drivers[phaseTwo->outputPinsOf(c)[0]] == 1;
+  return maySettle;
+}
+
+void PhaseFour::formFanouts() {
+  const std::vector<bool> maySettle = flipFlopsThatMaySettle();
+  if (std::find(maySettle.begin(), maySettle.end(), true) != maySettle.end()) {
+    settling.resize(phaseTwo->numberOfComponents);
+    for (int c = 0; c < phaseTwo->numberOfComponents; c++)
+      settling[c] = maySettle[c] ? Settling::settled : Settling::never;
+  }
+  OrderedList ordered;
+  long pooledTotal = 0;
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
+    orderList(s, maySettle, ordered);
+    if (!keptInPlace(ordered))
+      pooledTotal += static_cast<long>(ordered.components.size());
+  }
+  fanoutPool.reset(new int[pooledTotal > 0 ? pooledTotal : 1]);
+  int next = 0;
+  for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
+    orderList(s, maySettle, ordered);
+    SignalFanout &f = fanouts[s];
+    if (keptInPlace(ordered)) {
+      f = {ordered.always, {0, 0, 0}};
+      std::copy(ordered.components.begin(), ordered.components.end(), f.inPlace);
+      continue;
+    }
+    f = {SignalFanout::pooled, {next, ordered.always + ordered.clocked, ordered.always}};
+    std::copy(ordered.components.begin(), ordered.components.end(), &fanoutPool[next]);
+    next += static_cast<int>(ordered.components.size());
+  }
 }
 
 PhaseFour::~PhaseFour() = default;

@@ -130,6 +130,10 @@ void PhaseFour::runInitialize() {
     phaseThree->scheduledTimes[s] = phaseThree->whenScheduled[s] = 0;
   }
   std::fill(phaseTwo->state, phaseTwo->state + phaseTwo->numberOfComponents, 0);
+  for (Settling &flipFlop : settling)
+    if (flipFlop == Settling::unsettled)
+      flipFlop = Settling::settled;
+  unsettledFlipFlops = 0;
   activations.markAll();
 }
 
@@ -182,20 +186,37 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   case GateKind::notGate:
     next = logic::gateNot(levels[pins[0]]);
     break;
-  case GateKind::dff:
-    if (!logic::dffStep(phaseTwo->state[c], levels, pins, next))
+  case GateKind::dff: {
+    int &state = phaseTwo->state[c];
+    if (__builtin_expect(state == 0 || unsettledFlipFlops != 0, 0))
+      noteFlipFlopEvaluation(c, state == 0);
+    if (!logic::dffStep(state, levels, pins, next))
       return;
     quickTime = msi::quickTime;
     lazyTime = msi::lazyTime;
     break;
-  default: // GateKind::none
+  }
+  case GateKind::none:
     evaluateByCallbacks(c);
     return;
+  default:
+    __builtin_unreachable(); // gateOfPair holds kinds only: no range check
   }
-  // Every kind above has one output, after its inputs.
-  const int out = pins[n + w.controlCount];
+  // Every kind above has one output, right after its data inputs.
+  const int out = pins[n];
   if (next != scheduledLevels[out])
     scheduleGateTransition(out, next, quickTime, lazyTime);
+}
+
+// A flip-flop's first evaluation of a run leaves it unsettled, its next
+// one settles it (SignalFanout).
+void PhaseFour::noteFlipFlopEvaluation(int c, bool first) {
+  if (settling.empty() || settling[c] == Settling::never)
+    return;
+  const Settling now = first ? Settling::unsettled : Settling::settled;
+  if (settling[c] != now)
+    unsettledFlipFlops += first ? 1 : -1;
+  settling[c] = now;
 }
 
 void PhaseFour::evaluateByCallbacks(int c) {
@@ -268,15 +289,47 @@ void PhaseFour::clearActivations() {
   activations.clear();
 }
 
-inline const int *PhaseFour::componentsOn(const SignalFanout &f) const {
-  return f.count <= SignalFanout::mostInPlace ? f.inPlace : fanoutPool + f.inPlace[0];
+// Marks the components that a change of signal s to level v activates.
+// While every flip-flop is settled, only those that the change can concern
+// (SignalFanout); otherwise the signal's whole list.
+template <bool allSettled> inline void PhaseFour::activateFanout(int s, SignalValue v) {
+  const SignalFanout &f = fanouts[s];
+  const bool inPlace = f.count < SignalFanout::pooled;
+  const int *list = inPlace ? f.inPlace : &fanoutPool[f.inPlace[0]];
+  int n;
+  if (!allSettled)
+    n = wholeLengths[s];
+  else if (inPlace)
+    n = f.count;
+  else
+    n = f.inPlace[logic::isDefinite(v) ? 1 : 2];
+  activations.markEach(list, n);
 }
 
-// Marks the components on a signal that changed level.
-inline void PhaseFour::activateFanout(const SignalFanout &f) {
-  const int *components = componentsOn(f);
-  for (int k = 0; k < f.count; k++)
-    activate(components[k]);
+// The changes of one run: a change to the level a signal already has is
+// no event. Returns how many changes were events.
+template <bool watched, bool allSettled>
+inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
+  int applied = 0;
+  for (int i = 0; i < n; i++) {
+    const int s = run[i].signalSerialNumber;
+    const SignalValue v = run[i].sigValue;
+    if (v == levels[s])
+      continue;
+    levels[s] = v;
+    applied++;
+    if (watched)
+      runHooks.levelApplied(s, v);
+    activateFanout<allSettled>(s, v);
+  }
+  return applied;
+}
+
+int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
+  const bool watched = runHooks.levelApplied != nullptr;
+  if (unsettledFlipFlops != 0)
+    return watched ? applyRun<true, false>(run, n, levels) : applyRun<false, false>(run, n, levels);
+  return watched ? applyRun<true, true>(run, n, levels) : applyRun<false, true>(run, n, levels);
 }
 
 // The events of one time are applied in the order in which they were
@@ -296,16 +349,7 @@ void PhaseFour::applyNextEvents() {
       __builtin_prefetch(&levels[s]);
       __builtin_prefetch(&fanouts[s]);
     }
-    for (int i = 0; i < n; i++) {
-      const int s = run[i].signalSerialNumber;
-      if (run[i].sigValue == levels[s])
-        continue;
-      levels[s] = run[i].sigValue;
-      statistics.eventsApplied++;
-      if (runHooks.levelApplied)
-        runHooks.levelApplied(s, run[i].sigValue);
-      activateFanout(fanouts[s]);
-    }
+    statistics.eventsApplied += applyRun(run, n, levels);
   }
 }
 
