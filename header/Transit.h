@@ -10,6 +10,7 @@
 #ifndef KIRVAN_TRANSIT_H
 #define KIRVAN_TRANSIT_H
 
+#include "GateLogic.h"
 #include "KirvanAssert.h"
 #include "Ph2.h"
 #include "Ph4.h"
@@ -116,14 +117,57 @@ __attribute__((always_inline)) inline void PhaseFour::scheduleSteps(int signalSe
     queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }
 
+namespace transit {
+
+// The steps of the table's cells for a gate's requests (ZERO, ONE or XXX,
+// never the level already scheduled), written as the branches that
+// scheduleGateTransition takes: fewer instructions than a look-up.
+constexpr Transition gateSteps(SignalValue old, SignalValue requested) {
+  if (requested == XXX)
+    return {{XXX, old == ONE ? lazy : quick}, no};
+  if (old == XXX)
+    return {{requested, lazy}, no};
+  return {{XXX, quick}, {requested, lazy}};
+}
+
+constexpr bool sameSteps(const Step &a, const Step &b) {
+  return a.when == b.when && (a.when == none || a.level == b.level);
+}
+
+constexpr bool gateStepsFollowTheTable() {
+  for (const SignalValue requested : {ZERO, XXX, ONE})
+    for (int old = ZERO; old <= ONE; old++) {
+      if (old == requested)
+        continue;
+      const Transition steps = gateSteps(static_cast<SignalValue>(old), requested);
+      const Transition &cell = transitionTable[old][requested];
+      if (!sameSteps(steps.first, cell.first) || !sameSteps(steps.second, cell.second))
+        return false;
+    }
+  return true;
+}
+static_assert(gateStepsFollowTheTable(), "scheduleGateTransition takes the table's steps");
+
+} // namespace transit
+
 // The kinds evaluated in place compute levels from levels, with delays that
-// are never negative.
+// are never negative. A flip-flop may pass on UNINITIALIZED or HIZ from its
+// D input: those take the table.
 __attribute__((always_inline)) inline void
 PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
                                   unsigned quickTime, unsigned lazyTime) {
-  KIRVAN_ASSERT(transit::isLevel(scheduledLevels[signalSerialNumber]) &&
-                transit::isLevel(newSignalValue));
-  scheduleSteps(signalSerialNumber, newSignalValue, time + quickTime, time + lazyTime);
+  const SignalValue old = scheduledLevels[signalSerialNumber];
+  KIRVAN_ASSERT(transit::isLevel(old) && transit::isLevel(newSignalValue) && old != newSignalValue);
+  const unsigned long quickAt = time + quickTime, lazyAt = time + lazyTime;
+  if (newSignalValue == XXX) {
+    queueChange(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX);
+  } else if (logic::isDefinite(newSignalValue)) {
+    if (old != XXX)
+      queueChange(quickAt, signalSerialNumber, XXX);
+    queueChange(lazyAt, signalSerialNumber, newSignalValue);
+  } else {
+    scheduleSteps(signalSerialNumber, newSignalValue, quickAt, lazyAt);
+  }
 }
 
 } // namespace kirvan
