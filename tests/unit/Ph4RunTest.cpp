@@ -16,6 +16,7 @@
 #include "TestNetlist.h"
 #include "addStCmp.h"
 #include "cmdLine.h"
+#include "msiPh1.h"
 #include "ssiPh1.h"
 
 using namespace kirvan;
@@ -427,6 +428,81 @@ TEST_F(SettledNets, RandomNetlistsSettleAfterEveryPass) {
     phaseFour->run();
     EXPECT_EQ(unsettled, 0);
     tearDownTestNetlist();
+  }
+}
+
+// A D flip-flop evaluated in place is not evaluated on changes of D or on an
+// undetermined clock once it has settled. The same flip-flop evaluated
+// through its callbacks on every change of its inputs (a drawing callback
+// keeps it out of the run loop's own kinds) must give the same events.
+struct FlipFlopCase {
+  const char *what;
+  char reset, set; // '0' and '1' constant, 'r' rises at 150, 'f' falls at 150
+  bool clocked;    // else the clock stays ZERO
+  bool secondDriver;
+};
+
+void drawNothing(int) {}
+
+// The level the flip-flop's reset or set input follows.
+Signal levelSource(char how, const char *name, int column) {
+  if (how == '0')
+    return Zero;
+  const Signal one(1, ONE, 1, "one");
+  if (how == '1')
+    return one;
+  Signal s(1, name);
+  PowerOn(SD(("4" + std::string(1, char('a' + column))).c_str()), s, 150, how == 'r' ? Zero : one);
+  return s;
+}
+
+std::vector<Applied> flipFlopEvents(const FlipFlopCase &k, bool inPlace) {
+  applied.clear();
+  buildTestNetlist([&] {
+    Signal clock(1, "clock"), d(1, "d"), q(1, "q");
+    const Signal reset = levelSource(k.reset, "reset", 0);
+    const Signal set = levelSource(k.set, "set", 1);
+    if (k.clocked)
+      Clock(SD("1a"), clock, 20, 10, 50, Zero);
+    else
+      And(SD("1a"), (Zero, Zero), clock);
+    Clock(SD("1b"), d, 30, 5, 70, Zero);
+    const Signal in = (set, d, clock, reset);
+    if (inPlace) {
+      Dff(SD("2a"), in, q);
+    } else {
+      ComponentRegistration r = registrationOf("Dff");
+      r.drawDynamic = drawNothing;
+      r.decal = "Dff";
+      r.dataIn = &in;
+      r.out = &q;
+      addComponent(r, SD("2a"));
+    }
+    if (k.secondDriver)
+      And(SD("3a"), (d, d), q);
+  });
+  stopTime = 400;
+  phaseFour->run();
+  tearDownTestNetlist();
+  return applied;
+}
+
+TEST_F(SettledNets, SettledFlipFlopsGiveTheEventsOfOnesEvaluatedOnEveryChange) {
+  const FlipFlopCase cases[] = {
+      {"clocked, no set or reset", '0', '0', true, false},
+      {"set from the start, clock never moves: D's changes set it", '0', '1', false, false},
+      {"reset from the start, clocked", '1', '0', true, false},
+      {"set let go at 150", '0', 'f', true, false},
+      {"reset from 150, clock never moves", 'r', '0', false, false},
+      {"set and reset both, then reset let go", 'f', '1', true, false},
+      {"set from the start with a second driver on the output", '0', '1', true, true},
+      {"clocked with a second driver on the output", '0', '0', true, true},
+  };
+  for (const FlipFlopCase &k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::vector<Applied> everyChange = flipFlopEvents(k, false);
+    EXPECT_FALSE(everyChange.empty());
+    EXPECT_EQ(flipFlopEvents(k, true), everyChange);
   }
 }
 
