@@ -42,7 +42,7 @@ public:
     const bool fresh = (word & bit) == 0;
     summary[c >> summaryShift] |= Word{1} << ((c >> wordShift) & bitMask);
     word |= bit;
-    anyMarked = true;
+    anyMarked = 1;
     return fresh;
   }
   // Marks each of the count members listed, as mark does.
@@ -55,7 +55,7 @@ public:
       words[c >> wordShift] |= Word{1} << (c & bitMask);
     }
     if (count > 0)
-      anyMarked = true;
+      anyMarked = 1;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
@@ -92,8 +92,11 @@ private:
   Word *summary;
   int *listed;
   int numberListed;
-  bool anyMarked; // a member marked one by one since the set was cleared
-  bool all;       // markAll since the set was cleared
+  // A member marked one by one since the set was cleared. An int, not a
+  // bool: a store through a character type may alias any table pointer, so
+  // marking would make the caller load every pointer again.
+  int anyMarked;
+  bool all; // markAll since the set was cleared
   bool noneMarked() const;
   ActivationSet(const ActivationSet &) = delete;
   ActivationSet &operator=(const ActivationSet &) = delete;

@@ -61,7 +61,8 @@ struct RunStatistics {
 
 struct ComponentWiring;
 
-// The gates the run loop evaluates in place, known by their callbacks.
+// The gates the run loop evaluates in place, known by their callbacks; a
+// gate of two inputs, the common case, has a kind of its own.
 enum class GateKind : unsigned char {
   none,
   andGate,
@@ -70,6 +71,12 @@ enum class GateKind : unsigned char {
   nor,
   xorGate,
   xnor,
+  and2,
+  or2,
+  nand2,
+  nor2,
+  xor2,
+  xnor2,
   notGate,
   dff
 };
@@ -165,11 +172,11 @@ private:
   void restart();
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);
-  // Per callback pair (ComponentWiring::callbacks), the gate the run loop
-  // evaluates in place, or none. The wiring of every such component holds
-  // its counts.
-  GateKind gateOfPair[256];
-  const ComponentWiring *wiring;    // phaseTwo->wiring
+  const ComponentWiring *wiring; // phaseTwo->wiring
+  // Per component, the gate the run loop evaluates in place, or none. The
+  // wiring of every such component holds its counts.
+  GateKind *kinds;
+  void findKinds();
   const SignalValue *presentLevels; // phaseThree->currentSignals
   void evaluateByCallbacks(int c);
   void evaluateInPass(int c);

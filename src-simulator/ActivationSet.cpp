@@ -33,19 +33,19 @@ ActivationSet::ActivationSet(TableArena &arena, int size)
     : size(std::max(size, 0)), numberOfWords(wordsFor(size)),
       numberOfSummaryWords(wordsFor(numberOfWords)), bits(arena.take<Word>(numberOfWords)),
       summary(arena.take<Word>(numberOfSummaryWords)), listed(arena.take<int>(this->size)),
-      numberListed(0), anyMarked(false), all(false) {}
+      numberListed(0), anyMarked(0), all(false) {}
 
 void ActivationSet::markAll() {
   setLowBits(bits, numberOfWords, size);
   setLowBits(summary, numberOfSummaryWords, size > 0 ? numberOfWords : 0);
   all = true;
-  anyMarked = false;
+  anyMarked = 0;
 }
 
 int ActivationSet::list() {
   numberListed = 0;
   visitMarked([this](int c) { listed[numberListed++] = c; });
-  KIRVAN_ASSERT(all ? numberListed == size : (numberListed > 0) == anyMarked);
+  KIRVAN_ASSERT(all ? numberListed == size : (numberListed > 0) == (anyMarked != 0));
   return numberListed;
 }
 
@@ -64,7 +64,7 @@ void ActivationSet::clear() {
   }
   KIRVAN_ASSERT(noneMarked());
   numberListed = 0;
-  anyMarked = false;
+  anyMarked = 0;
   all = false;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 size_t roomForArrays() {
   return ActivationSet::roomFor(phaseTwo->numberOfComponents) +
-         TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals);
+         TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals) +
+         TableArena::roomFor<GateKind>(phaseTwo->numberOfComponents);
 }
 
 // From this many components on, the wiring (32 bytes a component) no longer
@@ -96,6 +97,26 @@ GateKind gateKindOf(const CallbackPair &pair) {
   return GateKind::none;
 }
 
+// The kind of the same gate with exactly two inputs.
+GateKind withTwoInputs(GateKind kind) {
+  switch (kind) {
+  case GateKind::andGate:
+    return GateKind::and2;
+  case GateKind::orGate:
+    return GateKind::or2;
+  case GateKind::nand:
+    return GateKind::nand2;
+  case GateKind::nor:
+    return GateKind::nor2;
+  case GateKind::xorGate:
+    return GateKind::xor2;
+  case GateKind::xnor:
+    return GateKind::xnor2;
+  default:
+    return kind;
+  }
+}
+
 } // namespace
 
 PhaseFour::PhaseFour()
@@ -107,18 +128,26 @@ PhaseFour::PhaseFour()
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
       whenScheduled(phaseThree->whenScheduled), wiring(phaseTwo->wiring),
+      kinds(tables.take<GateKind>(phaseTwo->numberOfComponents)),
       presentLevels(phaseThree->currentSignals) {
-  std::fill(std::begin(gateOfPair), std::end(gateOfPair), GateKind::none);
+  findKinds();
+  formFanouts();
+}
+
+// A gate of hundreds of inputs, or one given control inputs, leaves its
+// kind to the callbacks.
+void PhaseFour::findKinds() {
+  GateKind ofPair[wiringOverflow];
   for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
-    gateOfPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
-  // A gate of hundreds of inputs, or one given control inputs, leaves its
-  // kind to the callbacks.
+    ofPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
   for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
     const ComponentWiring &w = wiring[c];
-    if (w.dataCount == wiringOverflow || w.controlCount != 0)
-      gateOfPair[w.callbacks] = GateKind::none;
+    const bool fits =
+        w.callbacks != wiringOverflow && w.dataCount != wiringOverflow && w.controlCount == 0;
+    kinds[c] = fits ? ofPair[w.callbacks] : GateKind::none;
+    if (w.dataCount == 2)
+      kinds[c] = withTwoInputs(kinds[c]);
   }
-  formFanouts();
 }
 
 // The flip-flops evaluated in place whose output has no other driver: with
@@ -127,7 +156,7 @@ std::vector<bool> PhaseFour::flipFlopsThatMaySettle() const {
   std::vector<bool> maySettle(phaseTwo->numberOfComponents, false);
   const std::vector<int> drivers = driversOfSignals();
   for (int c = 0; c < phaseTwo->numberOfComponents; c++)
-    if (gateOfPair[wiring[c].callbacks] == GateKind::dff)
+    if (kinds[c] == GateKind::dff)
       maySettle[c] = drivers[phaseTwo->outputPinsOf(c)[0]] == 1;
   return maySettle;
 }

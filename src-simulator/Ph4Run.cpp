@@ -158,32 +158,56 @@ void PhaseFour::restart() {
 // scheduling step. Inlined into the loops of the pass, which g++ would not do
 // for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
-  const ComponentWiring &w = wiring[c];
   const SignalValue *levels = presentLevels;
-  const int *pins = w.pins;
-  const int n = w.dataCount;
+  const int *pins = wiring[c].pins;
   unsigned quickTime = ssi::quickTime, lazyTime = ssi::lazyTime;
   SignalValue next;
-  switch (gateOfPair[w.callbacks]) {
+  int n = 2; // inputs, before the output
+  switch (kinds[c]) {
+  case GateKind::and2:
+    next = std::min(levels[pins[0]], levels[pins[1]]);
+    break;
+  case GateKind::or2:
+    next = std::max(levels[pins[0]], levels[pins[1]]);
+    break;
+  case GateKind::nand2:
+    next = logic::gateNot(std::min(levels[pins[0]], levels[pins[1]]));
+    break;
+  case GateKind::nor2:
+    next = logic::gateNot(std::max(levels[pins[0]], levels[pins[1]]));
+    break;
+  case GateKind::xor2:
+    next = logic::parityOf(levels, pins, 2);
+    break;
+  case GateKind::xnor2:
+    next = logic::gateNot(logic::parityOf(levels, pins, 2));
+    break;
   case GateKind::andGate:
+    n = wiring[c].dataCount;
     next = logic::lowestOf(levels, pins, n);
     break;
   case GateKind::orGate:
+    n = wiring[c].dataCount;
     next = logic::highestOf(levels, pins, n);
     break;
   case GateKind::nand:
+    n = wiring[c].dataCount;
     next = logic::gateNot(logic::lowestOf(levels, pins, n));
     break;
   case GateKind::nor:
+    n = wiring[c].dataCount;
     next = logic::gateNot(logic::highestOf(levels, pins, n));
     break;
   case GateKind::xorGate:
+    n = wiring[c].dataCount;
     next = logic::parityOf(levels, pins, n);
     break;
   case GateKind::xnor:
+    n = wiring[c].dataCount;
     next = logic::gateNot(logic::parityOf(levels, pins, n));
     break;
   case GateKind::notGate:
+    n = 1;
     next = logic::gateNot(levels[pins[0]]);
     break;
   case GateKind::dff: {
@@ -192,6 +216,7 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
       noteFlipFlopEvaluation(c, state == 0);
     if (!logic::dffStep(state, levels, pins, next))
       return;
+    n = 4;
     quickTime = msi::quickTime;
     lazyTime = msi::lazyTime;
     break;
@@ -200,7 +225,7 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     evaluateByCallbacks(c);
     return;
   default:
-    __builtin_unreachable(); // gateOfPair holds kinds only: no range check
+    __builtin_unreachable(); // kinds holds kinds only: no range check
   }
   // Every kind above has one output, right after its data inputs.
   const int out = pins[n];
