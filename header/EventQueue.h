@@ -40,9 +40,9 @@ public:
   void add(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
     KIRVAN_ASSERT(time >= base || length == 0);
     if (time - base < window) {
-      Run *run = slots[time & slotMask].last;
-      if (run && run->count < runRoom) {
-        run->changes[run->count++] = {signalSerialNumber, sigValue};
+      Slot &slot = slots[time & slotMask];
+      if (slot.end != slot.limit) {
+        *slot.end++ = {signalSerialNumber, sigValue};
         length++;
         return;
       }
@@ -65,10 +65,13 @@ public:
 private:
   struct Run {
     Run *next;
-    int count;
+    int count; // of a slot's last run: set when the slot is taken
     QueuedChange changes[runRoom];
   };
+  // The last run fills from end up to limit; both are null while the slot
+  // is empty.
   struct Slot {
+    QueuedChange *end, *limit;
     Run *first, *last;
   };
   static constexpr unsigned long slotMask = window - 1;

@@ -49,14 +49,17 @@ void EventQueue::release(Run *run) {
 void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
   const int i = static_cast<int>(time & slotMask);
   Slot &slot = slots[i];
-  Run *run = slot.last;
-  if (!run || run->count == runRoom) {
+  if (slot.end == slot.limit) {
     Run *fresh = newRun();
-    (run ? run->next : slot.first) = fresh;
-    slot.last = run = fresh;
+    if (slot.last)
+      slot.last->count = runRoom;
+    (slot.last ? slot.last->next : slot.first) = fresh;
+    slot.last = fresh;
+    slot.end = fresh->changes;
+    slot.limit = fresh->changes + runRoom;
     occupied |= 1UL << i;
   }
-  run->changes[run->count++] = {signalSerialNumber, sigValue};
+  *slot.end++ = {signalSerialNumber, sigValue};
 }
 
 // The slot's last run is full, or it has none, or the time lies beyond.
@@ -92,10 +95,11 @@ unsigned long EventQueue::takeEarliest() {
   moveArrivals();
   Slot &slot = slots[time & slotMask];
   KIRVAN_ASSERT(slot.first != nullptr);
+  slot.last->count = static_cast<int>(slot.end - slot.last->changes);
   for (Run *run = slot.first; run; run = run->next)
     length -= run->count;
   due = slot.first;
-  slot.first = slot.last = nullptr;
+  slot = Slot();
   occupied &= ~(1UL << (time & slotMask));
   return time;
 }
@@ -123,7 +127,7 @@ void EventQueue::clear() {
       slot.first = run->next;
       release(run);
     }
-    slot.last = nullptr;
+    slot = Slot();
   }
   while (!later.isEmpty())
     later.removeMin();
