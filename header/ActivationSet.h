@@ -75,6 +75,27 @@ public:
       }
     return count;
   }
+  // The same, unmarking as it goes: a pass then has no marks left to
+  // clear. A member marked while visiting is unmarked by the end, as clear
+  // would, whether it was visited or not.
+  template <typename Visit> int takeMarked(Visit visit) {
+    anyMarked = all = false; // markAll set every bit and summary bit
+    int count = 0;
+    for (int v = 0; v < numberOfSummaryWords; v++) {
+      Word words = summary[v];
+      summary[v] = 0;
+      for (; words; words &= words - 1) {
+        const int w = v * bitsPerWord + __builtin_ctzl(words);
+        Word b = bits[w];
+        bits[w] = 0;
+        for (; b; b &= b - 1, count++)
+          visit(w * bitsPerWord + __builtin_ctzl(b));
+      }
+    }
+    if (anyMarked)
+      clear();
+    return count;
+  }
   // Lists the marked members in increasing order and returns how many
   // there are; members() holds them until the set is cleared.
   int list();

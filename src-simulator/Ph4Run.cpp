@@ -293,7 +293,7 @@ void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
   if (!listAhead) {
-    statistics.evaluations += activations.visitMarked([this](int c) { evaluateInPass(c); });
+    statistics.evaluations += activations.takeMarked([this](int c) { evaluateInPass(c); });
     return;
   }
   const int n = activations.list();

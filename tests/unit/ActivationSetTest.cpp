@@ -45,6 +45,14 @@ TEST_P(ActivationSetMarks, ListsEachMarkedMemberOnceInOrder) {
   for (int m : c.listed)
     EXPECT_TRUE(t.set.isMarked(m));
   EXPECT_EQ(t.listed(), c.listed);
+  std::vector<int> taken;
+  SetUnderTest taker(c.size);
+  for (int m : c.marks)
+    taker.set.mark(m);
+  EXPECT_EQ(taker.set.takeMarked([&taken](int m) { taken.push_back(m); }), int(c.listed.size()));
+  EXPECT_EQ(taken, c.listed) << "takeMarked visits as list lists";
+  EXPECT_TRUE(taker.set.isEmpty());
+  EXPECT_EQ(taker.listed(), std::vector<int>{}) << "and leaves nothing marked";
   t.set.clear();
   EXPECT_TRUE(t.set.isEmpty());
   for (int m : c.listed)
@@ -137,5 +145,42 @@ TEST(ActivationSetDeathTest, AMemberOutOfRangeIsCaught) {
                "internal check failed at .*ActivationSet.h:[0-9]+: c >= 0 && c < size");
 }
 #endif
+
+// Members marked while takeMarked visits are unmarked by its end, as a
+// clear after the visit would leave them: those in a word still to come are
+// visited, those in a word already visited are not.
+TEST(ActivationSet, TakeMarkedDropsWhatItsVisitMarks) {
+  SetUnderTest t(3 * 64);
+  t.set.mark(10);
+  t.set.mark(70);
+  std::vector<int> visited;
+  t.set.takeMarked([&](int m) {
+    visited.push_back(m);
+    if (m == 10) {
+      t.set.mark(5);  // a word already visited
+      t.set.mark(71); // a word still to come
+    }
+  });
+  EXPECT_EQ(visited, (std::vector<int>{10, 70, 71}));
+  EXPECT_TRUE(t.set.isEmpty());
+  EXPECT_FALSE(t.set.isMarked(5));
+  EXPECT_EQ(t.listed(), std::vector<int>{});
+}
+
+// After markAll, takeMarked visits every member once and leaves none.
+TEST(ActivationSet, TakeMarkedAfterMarkAll) {
+  for (int size : {0, 1, 65, summaryWordMembers + 3}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    SetUnderTest t(size);
+    t.set.markAll();
+    std::vector<int> visited;
+    EXPECT_EQ(t.set.takeMarked([&visited](int m) { visited.push_back(m); }), size);
+    std::vector<int> every(size);
+    for (int m = 0; m < size; m++)
+      every[m] = m;
+    EXPECT_EQ(visited, every);
+    EXPECT_TRUE(t.set.isEmpty());
+  }
+}
 
 } // namespace
