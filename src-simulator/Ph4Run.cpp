@@ -160,7 +160,6 @@ void PhaseFour::restart() {
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const SignalValue *levels = presentLevels;
   const int *pins = wiring[c].pins;
-  unsigned quickTime = ssi::quickTime, lazyTime = ssi::lazyTime;
   SignalValue next;
   int n = 2; // inputs, before the output
   switch (kinds[c]) {
@@ -214,12 +213,12 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     int &state = phaseTwo->state[c];
     if (__builtin_expect(state == 0 || unsettledFlipFlops != 0, 0))
       noteFlipFlopEvaluation(c, state == 0);
-    if (!logic::dffStep(state, levels, pins, next))
-      return;
-    n = 4;
-    quickTime = msi::quickTime;
-    lazyTime = msi::lazyTime;
-    break;
+    // Its output follows its four data inputs; it schedules with its own
+    // delays, here, so that the gates' delays stay constants below.
+    const int q = pins[4];
+    if (logic::dffStep(state, levels, pins, next) && next != scheduledLevels[q])
+      scheduleGateTransition(q, next, msi::quickTime, msi::lazyTime);
+    return;
   }
   case GateKind::none:
     evaluateByCallbacks(c);
@@ -227,10 +226,10 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   default:
     __builtin_unreachable(); // kinds holds kinds only: no range check
   }
-  // Every kind above has one output, right after its data inputs.
+  // Every gate above has one output, right after its data inputs.
   const int out = pins[n];
   if (next != scheduledLevels[out])
-    scheduleGateTransition(out, next, quickTime, lazyTime);
+    scheduleGateTransition(out, next, ssi::quickTime, ssi::lazyTime);
 }
 
 // A flip-flop's first evaluation of a run leaves it unsettled, its next
