@@ -49,6 +49,24 @@ public:
     }
     addToNewRun(time, signalSerialNumber, sigValue);
   }
+  // The same for a time within the window of the time last taken (a pass
+  // at that time asking for a gate's delays).
+  void addSoon(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
+    KIRVAN_ASSERT(time >= base && time - base < window);
+    Slot &slot = slots[time & slotMask];
+    if (slot.end != slot.limit) {
+      *slot.end++ = {signalSerialNumber, sigValue};
+      length++;
+      return;
+    }
+    addToNewRun(time, signalSerialNumber, sigValue);
+  }
+  // An empty queue starts from the time given: a pass may run at a time
+  // later than the last taken (input moved time on while nothing was queued).
+  void startFrom(unsigned long time) {
+    KIRVAN_ASSERT(length == 0);
+    base = time;
+  }
   int isEmpty() const { return length == 0; }
   int getLength() const { return length; }
   unsigned long minTime() const; // precondition: not empty

@@ -155,7 +155,7 @@ private:
   void listBusDrivers();
   bool handBusOver(int holder, int s);
   unsigned long eventTime(long long delay) const;
-  void queueChange(unsigned long t, int s, SignalValue v);
+  template <bool soon> void queueChange(unsigned long t, int s, SignalValue v);
   SignalValue *scheduledLevels;  // phaseThree->scheduledSignals
   unsigned long *scheduledTimes; // phaseThree->scheduledTimes
   unsigned long *whenScheduled;  // phaseThree->whenScheduled

@@ -87,19 +87,28 @@ void reportTimeWarp(int s, SignalValue v, unsigned long t);
 
 } // namespace transit
 
+// A request within the queue's window of the present (soon) needs no test
+// of how far ahead it lies, unless it has to move behind the signal's last
+// event.
+template <bool soon>
 __attribute__((always_inline)) inline void PhaseFour::queueChange(unsigned long t, int s,
                                                                   SignalValue v) {
   KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
   unsigned long &lastTime = scheduledTimes[s];
+  bool near = soon;
   if (__builtin_expect(t < lastTime, 0)) {
     if (v != UNINITIALIZED && v != XXX)
       transit::reportTimeWarp(s, v, t);
     t = lastTime + 1;
+    near = false;
   }
   scheduledLevels[s] = v;
   lastTime = t;
   whenScheduled[s] = time;
-  eventQueue.add(t, s, v);
+  if (near)
+    eventQueue.addSoon(t, s, v);
+  else
+    eventQueue.add(t, s, v);
 }
 
 // A request for a level that differs from the one already scheduled, with
@@ -112,9 +121,9 @@ __attribute__((always_inline)) inline void PhaseFour::scheduleSteps(int signalSe
   const Transition &cell = transitionTable[scheduledLevels[signalSerialNumber]][newSignalValue];
   if (cell.first.when == none)
     return; // then the second is none too
-  queueChange(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
+  queueChange<false>(timeOf(cell.first, quickAt, lazyAt), signalSerialNumber, cell.first.level);
   if (cell.second.when != none)
-    queueChange(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
+    queueChange<false>(timeOf(cell.second, quickAt, lazyAt), signalSerialNumber, cell.second.level);
 }
 
 namespace transit {
@@ -160,11 +169,11 @@ PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalV
   KIRVAN_ASSERT(transit::isLevel(old) && transit::isLevel(newSignalValue) && old != newSignalValue);
   const unsigned long quickAt = time + quickTime, lazyAt = time + lazyTime;
   if (newSignalValue == XXX) {
-    queueChange(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX);
+    queueChange<true>(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX);
   } else if (logic::isDefinite(newSignalValue)) {
     if (old != XXX)
-      queueChange(quickAt, signalSerialNumber, XXX);
-    queueChange(lazyAt, signalSerialNumber, newSignalValue);
+      queueChange<true>(quickAt, signalSerialNumber, XXX);
+    queueChange<true>(lazyAt, signalSerialNumber, newSignalValue);
   } else {
     scheduleSteps(signalSerialNumber, newSignalValue, quickAt, lazyAt);
   }

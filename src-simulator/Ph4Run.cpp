@@ -291,6 +291,8 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return; // a pass whose events changed no level reads no bits
+  if (eventQueue.isEmpty())
+    eventQueue.startFrom(time); // the gates' requests then lie within its window
   if (!listAhead) {
     statistics.evaluations += activations.takeMarked([this](int c) { evaluateInPass(c); });
     return;

@@ -41,7 +41,7 @@ unsigned long PhaseFour::eventTime(long long delay) const {
 }
 
 void PhaseFour::recordEventQueueInput(Event ev) {
-  queueChange(ev.time, ev.signalSerialNumber, ev.sigValue);
+  queueChange<false>(ev.time, ev.signalSerialNumber, ev.sigValue);
 }
 
 // A callback may ask for anything; what is not a level is ignored.
