@@ -9,6 +9,7 @@
 #ifndef KIRVAN_ACTIVATIONSET_H
 #define KIRVAN_ACTIVATIONSET_H
 
+#include <algorithm>
 #include <cstddef>
 
 #include "KirvanAssert.h"
@@ -26,6 +27,9 @@ public:
   // word for bitsPerWord * bitsPerWord of them.
   static constexpr int summaryShift = 2 * wordShift;
   static_assert(sizeof(Word) * 8 == bitsPerWord, "a word holds bitsPerWord bits");
+  // Words read together when every word is read; the table of marks is
+  // padded to a whole number of them.
+  static constexpr int scanStep = 4;
 
   // The room a set of the given size takes from an arena.
   static size_t roomFor(int size);
@@ -45,13 +49,16 @@ public:
     anyMarked = 1;
     return fresh;
   }
-  // Marks each of the count members listed, as mark does.
-  void markEach(const int *members, int count) {
+  // Marks each of the count members listed, as mark does; unsummarized,
+  // without the summary bits, for a pass that will read every word anyway
+  // (takeMarked<false>).
+  template <bool summarized = true> void markEach(const int *members, int count) {
     Word *const words = bits, *const summaryWords = summary;
     for (int k = 0; k < count; k++) {
       const unsigned c = static_cast<unsigned>(members[k]);
       KIRVAN_ASSERT(c < static_cast<unsigned>(size));
-      summaryWords[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
+      if (summarized)
+        summaryWords[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
       words[c >> wordShift] |= Word{1} << (c & bitMask);
     }
     if (count > 0)
@@ -77,25 +84,40 @@ public:
   }
   // The same, unmarking as it goes: a pass then has no marks left to
   // clear. A member marked while visiting is unmarked by the end, as clear
-  // would, whether it was visited or not.
-  template <typename Visit> int takeMarked(Visit visit) {
+  // would, whether it was visited or not. Summarized, it reads the words
+  // that the summary names; otherwise every word, a few at a time, which
+  // costs less when a pass has marked many, and finds the marks made
+  // without summary bits too.
+  template <bool summarized = true, typename Visit> int takeMarked(Visit visit) {
     anyMarked = all = false; // markAll set every bit and summary bit
     int count = 0;
-    for (int v = 0; v < numberOfSummaryWords; v++) {
-      Word words = summary[v];
-      summary[v] = 0;
-      for (; words; words &= words - 1) {
-        const int w = v * bitsPerWord + __builtin_ctzl(words);
-        Word b = bits[w];
-        bits[w] = 0;
-        for (; b; b &= b - 1, count++)
-          visit(w * bitsPerWord + __builtin_ctzl(b));
+    auto takeWord = [&](int w) __attribute__((always_inline)) {
+      Word b = bits[w];
+      bits[w] = 0;
+      for (; b; b &= b - 1, count++)
+        visit(w * bitsPerWord + __builtin_ctzl(b));
+    };
+    if (summarized) {
+      for (int v = 0; v < numberOfSummaryWords; v++) {
+        Word words = summary[v];
+        summary[v] = 0;
+        for (; words; words &= words - 1)
+          takeWord(v * bitsPerWord + __builtin_ctzl(words));
       }
+    } else {
+      static_assert(scanStep == 4, "the test below reads scanStep words");
+      for (int w = 0; w < numberOfWords; w += scanStep)
+        if (bits[w] | bits[w + 1] | bits[w + 2] | bits[w + 3])
+          for (int k = w; k < w + scanStep; k++)
+            takeWord(k);
+      std::fill(summary, summary + numberOfSummaryWords, Word{0});
     }
     if (anyMarked)
       clear();
     return count;
   }
+  // How many words of marks there are: what takeMarked<false> reads.
+  int wordCount() const { return numberOfWords; }
   // Lists the marked members in increasing order and returns how many
   // there are; members() holds them until the set is cleared.
   int list();

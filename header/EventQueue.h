@@ -61,11 +61,13 @@ public:
     }
     addToNewRun(time, signalSerialNumber, sigValue);
   }
-  // An empty queue starts from the time given: a pass may run at a time
-  // later than the last taken (input moved time on while nothing was queued).
+  // Makes time the earliest the queue holds, so that addSoon may be used
+  // at that time: a pass may run at a time later than the last taken (input
+  // moved time on, never past the earliest change queued), and at an
+  // earlier one only when nothing is queued.
   void startFrom(unsigned long time) {
-    KIRVAN_ASSERT(length == 0);
-    base = time;
+    if (time != base)
+      moveBaseTo(time);
   }
   int isEmpty() const { return length == 0; }
   int getLength() const { return length; }
@@ -73,6 +75,8 @@ public:
   // Takes the changes of the earliest time out of the queue and returns that
   // time; nextDueRun then gives them. Precondition: not empty.
   unsigned long takeEarliest();
+  // How many changes takeEarliest took.
+  int takenCount() const { return dueCount; }
   // The changes that takeEarliest took, a run at a time in the order queued:
   // the run's first change and, in count, its length; null once all have
   // been given. A run stays valid until the next call.
@@ -96,6 +100,7 @@ private:
   unsigned long base;     // the time last taken: the slots hold base to base + window - 1
   unsigned long occupied; // bit i: slot i holds changes
   int length;
+  int dueCount; // the changes takeEarliest took last
   Slot slots[window];
   SkewHeap later;              // events at base + window or later
   std::vector<Event> arriving; // the events of one time moving from later to their slot
@@ -108,6 +113,7 @@ private:
   Run *newRun();
   void release(Run *run);
   void moveArrivals();
+  void moveBaseTo(unsigned long time);
   EventQueue(const EventQueue &) = delete;
   EventQueue &operator=(const EventQueue &) = delete;
 };

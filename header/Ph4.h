@@ -137,7 +137,10 @@ private:
   void noteFlipFlopEvaluation(int c, bool first);
   bool listAhead;  // the wiring outgrows the cache: a pass lists its components first
   bool fetchAhead; // the tables outgrow the caches: evaluation fetches levels ahead
-  template <bool allSettled> void activateFanout(int s, SignalValue v);
+  template <bool allSettled, bool summarized> void activateFanout(int s, SignalValue v);
+  // The marks of the coming pass: made without summary bits, to be found by
+  // reading every word, when the time applies many changes.
+  bool scanning;
   // Owner of each tri-state bus, kept across restarts; empty until first used.
   std::vector<int> busOwner;
   int &ownerOf(int s);
@@ -183,7 +186,7 @@ private:
   void clearActivations();
   void applyNextEvents();
   int applyRun(const QueuedChange *run, int n, SignalValue *levels);
-  template <bool watched, bool allSettled>
+  template <bool watched, bool allSettled, bool summarized>
   int applyRun(const QueuedChange *run, int n, SignalValue *levels);
   bool signalsSettled() const;
   void pollWindow();

@@ -21,17 +21,23 @@ void setLowBits(ActivationSet::Word *words, int numberOfWords, int count) {
   }
 }
 
+// The table of marks, padded with words that stay unmarked.
+int paddedWords(int words) {
+  return (words + ActivationSet::scanStep - 1) / ActivationSet::scanStep * ActivationSet::scanStep;
+}
+
 } // namespace
 
 size_t ActivationSet::roomFor(int size) {
   const int words = wordsFor(size);
-  return TableArena::roomFor<Word>(words) + TableArena::roomFor<Word>(wordsFor(words)) +
-         TableArena::roomFor<int>(std::max(size, 0));
+  return TableArena::roomFor<Word>(paddedWords(words)) +
+         TableArena::roomFor<Word>(wordsFor(words)) + TableArena::roomFor<int>(std::max(size, 0));
 }
 
 ActivationSet::ActivationSet(TableArena &arena, int size)
     : size(std::max(size, 0)), numberOfWords(wordsFor(size)),
-      numberOfSummaryWords(wordsFor(numberOfWords)), bits(arena.take<Word>(numberOfWords)),
+      numberOfSummaryWords(wordsFor(numberOfWords)),
+      bits(arena.take<Word>(paddedWords(numberOfWords))),
       summary(arena.take<Word>(numberOfSummaryWords)), listed(arena.take<int>(this->size)),
       numberListed(0), anyMarked(0), all(false) {}
 

@@ -24,7 +24,8 @@ int distanceInRing(unsigned long occupied, unsigned long base) {
 static_assert(EventQueue::window == 64, "one bit per slot in a word");
 
 EventQueue::EventQueue()
-    : base(0), occupied(0), length(0), slots(), due(nullptr), given(nullptr), freeRuns(nullptr) {}
+    : base(0), occupied(0), length(0), dueCount(0), slots(), due(nullptr), given(nullptr),
+      freeRuns(nullptr) {}
 
 EventQueue::~EventQueue() = default;
 
@@ -89,6 +90,12 @@ void EventQueue::moveArrivals() {
   }
 }
 
+void EventQueue::moveBaseTo(unsigned long time) {
+  KIRVAN_ASSERT(length == 0 || (time > base && time <= minTime()));
+  base = time;
+  moveArrivals();
+}
+
 unsigned long EventQueue::takeEarliest() {
   const unsigned long time = minTime();
   base = time;
@@ -96,8 +103,10 @@ unsigned long EventQueue::takeEarliest() {
   Slot &slot = slots[time & slotMask];
   KIRVAN_ASSERT(slot.first != nullptr);
   slot.last->count = static_cast<int>(slot.end - slot.last->changes);
+  dueCount = 0;
   for (Run *run = slot.first; run; run = run->next)
-    length -= run->count;
+    dueCount += run->count;
+  length -= dueCount;
   due = slot.first;
   slot = Slot();
   occupied &= ~(1UL << (time & slotMask));

@@ -15,6 +15,16 @@
 #include "Ph4.h"
 #include "Vcd.h"
 
+// AddressSanitizer keeps its own allocator, whose new and delete must pair
+// (g++ says it is on with a macro, clang with a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KIRVAN_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIRVAN_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace kirvan {
 
 const char *memoryUse = "read the options and their files";
@@ -28,6 +38,7 @@ size_t failedBytes = 0; // the last request that failed
 // to grow the stack below the point of failure. Without it, a build that
 // exhausts a limit deep in a circuit's recursion could crash instead of
 // reporting.
+#ifndef KIRVAN_ADDRESS_SANITIZER
 const size_t reserveBytes = 1 << 20;
 void *reserve = nullptr;
 
@@ -35,6 +46,7 @@ void releaseReserve() {
   std::free(reserve);
   reserve = nullptr;
 }
+#endif
 
 std::terminate_handler previousTerminate = nullptr;
 
@@ -54,7 +66,9 @@ void terminateOnBadAlloc() {
 
 void watchMemory() {
   previousTerminate = std::set_terminate(terminateOnBadAlloc);
+#ifndef KIRVAN_ADDRESS_SANITIZER
   reserve = std::malloc(reserveBytes);
+#endif
 }
 
 void outOfMemory(size_t bytes) {
@@ -78,15 +92,6 @@ void *allocateZeroed(size_t count, size_t size) {
 
 } // namespace kirvan
 
-// AddressSanitizer keeps its own allocator, whose new and delete must pair
-// (g++ says it is on with a macro, clang with a feature).
-#if defined(__SANITIZE_ADDRESS__)
-#define KIRVAN_ADDRESS_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIRVAN_ADDRESS_SANITIZER
-#endif
-#endif
 #ifndef KIRVAN_ADDRESS_SANITIZER
 void *operator new(std::size_t bytes) {
   for (;;) {

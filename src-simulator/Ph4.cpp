@@ -125,7 +125,7 @@ PhaseFour::PhaseFour()
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       wholeLengths(phaseThree->lengthOfActivationList), unsettledFlipFlops(0),
       listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
-      fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead),
+      fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead), scanning(false),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
       whenScheduled(phaseThree->whenScheduled), wiring(phaseTwo->wiring),
       kinds(tables.take<GateKind>(phaseTwo->numberOfComponents)),

@@ -252,6 +252,7 @@ void PhaseFour::evaluateByCallbacks(int c) {
 }
 
 void PhaseFour::evaluate(int c) {
+  eventQueue.startFrom(time);
   evaluateInPass(c);
 }
 
@@ -290,11 +291,14 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
 // lists them first, to fetch the wiring and levels it will read ahead.
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
-    return; // a pass whose events changed no level reads no bits
-  if (eventQueue.isEmpty())
-    eventQueue.startFrom(time); // the gates' requests then lie within its window
+    return;                   // a pass whose events changed no level reads no bits
+  eventQueue.startFrom(time); // the gates' requests then lie within its window
   if (!listAhead) {
-    statistics.evaluations += activations.takeMarked([this](int c) { evaluateInPass(c); });
+    const auto evaluate = [this](int c) __attribute__((always_inline)) {
+      evaluateInPass(c);
+    };
+    statistics.evaluations +=
+        scanning ? activations.takeMarked<false>(evaluate) : activations.takeMarked<true>(evaluate);
     return;
   }
   const int n = activations.list();
@@ -318,7 +322,8 @@ void PhaseFour::clearActivations() {
 // Marks the components that a change of signal s to level v activates.
 // While every flip-flop is settled, only those that the change can concern
 // (SignalFanout); otherwise the signal's whole list.
-template <bool allSettled> inline void PhaseFour::activateFanout(int s, SignalValue v) {
+template <bool allSettled, bool summarized>
+inline void PhaseFour::activateFanout(int s, SignalValue v) {
   const SignalFanout &f = fanouts[s];
   const bool inPlace = f.count < SignalFanout::pooled;
   const int *list = inPlace ? f.inPlace : &fanoutPool[f.inPlace[0]];
@@ -329,12 +334,12 @@ template <bool allSettled> inline void PhaseFour::activateFanout(int s, SignalVa
     n = f.count;
   else
     n = f.inPlace[logic::isDefinite(v) ? 1 : 2];
-  activations.markEach(list, n);
+  activations.markEach<summarized>(list, n);
 }
 
 // The changes of one run: a change to the level a signal already has is
 // no event. Returns how many changes were events.
-template <bool watched, bool allSettled>
+template <bool watched, bool allSettled, bool summarized>
 inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
   int applied = 0;
   for (int i = 0; i < n; i++) {
@@ -346,16 +351,22 @@ inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *leve
     applied++;
     if (watched)
       runHooks.levelApplied(s, v);
-    activateFanout<allSettled>(s, v);
+    activateFanout<allSettled, summarized>(s, v);
   }
   return applied;
 }
 
+// Only the common case, every flip-flop settled and no hook, marks without
+// the summary; the others keep it, which a pass that reads every word does
+// not need but does not mind.
 int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
-  const bool watched = runHooks.levelApplied != nullptr;
+  if (runHooks.levelApplied)
+    return unsettledFlipFlops != 0 ? applyRun<true, false, true>(run, n, levels)
+                                   : applyRun<true, true, true>(run, n, levels);
   if (unsettledFlipFlops != 0)
-    return watched ? applyRun<true, false>(run, n, levels) : applyRun<false, false>(run, n, levels);
-  return watched ? applyRun<true, true>(run, n, levels) : applyRun<false, true>(run, n, levels);
+    return applyRun<false, false, true>(run, n, levels);
+  return scanning ? applyRun<false, true, false>(run, n, levels)
+                  : applyRun<false, true, true>(run, n, levels);
 }
 
 // The events of one time are applied in the order in which they were
@@ -368,6 +379,12 @@ void PhaseFour::applyNextEvents() {
     return;
   time = eventQueue.takeEarliest();
   SignalValue *levels = phaseThree->currentSignals;
+  // Reading every word of marks costs a few instructions for every two
+  // words, the summary bits a few for every component marked: a time with
+  // at least half as many changes as words (each marks two or three
+  // components) has its marks found by reading every word. The pass still
+  // costs what was activated.
+  scanning = !listAhead && 2L * eventQueue.takenCount() >= activations.wordCount();
   int n;
   while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
     for (int i = 0; listAhead && i < n; i++) {
