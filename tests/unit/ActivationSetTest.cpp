@@ -53,6 +53,18 @@ TEST_P(ActivationSetMarks, ListsEachMarkedMemberOnceInOrder) {
   EXPECT_EQ(taken, c.listed) << "takeMarked visits as list lists";
   EXPECT_TRUE(taker.set.isEmpty());
   EXPECT_EQ(taker.listed(), std::vector<int>{}) << "and leaves nothing marked";
+  // Marked without summary bits, found by reading every word; one member
+  // marked by mark, with its summary bit, is found too.
+  SetUnderTest scanned(c.size);
+  scanned.set.markEach<false>(c.marks.data(), static_cast<int>(c.marks.size()));
+  if (!c.marks.empty())
+    scanned.set.mark(c.marks.front());
+  taken.clear();
+  EXPECT_EQ(scanned.set.takeMarked<false>([&taken](int m) { taken.push_back(m); }),
+            int(c.listed.size()));
+  EXPECT_EQ(taken, c.listed) << "reading every word";
+  EXPECT_TRUE(scanned.set.isEmpty());
+  EXPECT_EQ(scanned.listed(), std::vector<int>{}) << "summary bits cleared too";
   t.set.clear();
   EXPECT_TRUE(t.set.isEmpty());
   for (int m : c.listed)

@@ -111,7 +111,10 @@ TEST(EventQueue, StartsAgainWhenEmpty) {
 }
 
 // Additions and takes interleaved at random, delays short and long, against
-// a map from time to the names in the order queued.
+// a map from time to the names in the order queued. Now and then the
+// present moves on (never past the earliest change) and the queue starts
+// from it, as a pass does; short delays from the present then go straight
+// to their slot.
 TEST(EventQueue, MatchesAMapOfTimesToTheOrderQueued) {
   for (unsigned long longest : {20UL, 200UL, 5000000000UL}) {
     SCOPED_TRACE("delays up to " + std::to_string(longest));
@@ -125,9 +128,18 @@ TEST(EventQueue, MatchesAMapOfTimesToTheOrderQueued) {
     int added = 0, pending = 0, mismatches = 0;
     unsigned long now = 0;
     for (int step = 0; step < 200000; step++) {
+      if (next() % 100 < 5) {
+        const unsigned long earliest = reference.empty() ? now + 1000 : reference.begin()->first;
+        now += next() % (earliest - now + 1);
+        queue.startFrom(now);
+        continue;
+      }
       if (next() % 100 < 70 || reference.empty()) {
         const unsigned long delay = next() % 8 == 0 ? next() % (longest + 1) : next() % 18;
-        add(queue, now + delay, added);
+        if (delay < 18)
+          queue.addSoon(now + delay, added, ONE);
+        else
+          add(queue, now + delay, added);
         reference[now + delay].push_back(added++);
         pending++;
         continue;
@@ -139,6 +151,7 @@ TEST(EventQueue, MatchesAMapOfTimesToTheOrderQueued) {
       pending -= static_cast<int>(expected.size());
       reference.erase(reference.begin());
       mismatches += takeEarliest(queue) != expected;
+      ASSERT_EQ(queue.takenCount(), static_cast<int>(expected.size()));
       ASSERT_EQ(queue.getLength(), pending);
     }
     EXPECT_EQ(mismatches, 0);
