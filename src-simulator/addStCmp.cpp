@@ -76,6 +76,8 @@ int *copyPins(const Signal &handle, int &count, const SD &sd) {
 void addComponent(const ComponentRegistration &r, const SD &sd, const SourcePlace &where) {
   const CircuitCall call(where);
   const Signal none(0, "UnNamed");
+  // The node comes before its arrays and texts, as the list is released in
+  // node order.
   ComponentNode *node =
       new (phaseOne->componentList.storage.take(sizeof(ComponentNode))) ComponentNode();
   node->logicEvaluate = r.evaluate;
