@@ -123,16 +123,16 @@ ComponentRegistration registrationOf(const ComponentKind &kind) {
   return r;
 }
 
-ComponentRegistration registrationOf(const char *kindName) {
+const ComponentKind &kindRow(const char *kindName) {
   const ComponentKind *kind = kindNamed(kindName);
   if (!kind)
     throw KirvanError(text({"no component kind named ", kindName}), 1);
-  return registrationOf(*kind);
+  return *kind;
 }
 
-void addComponentOfKind(const char *kindName, const char *decal, const SD &sd, const Signal &dataIn,
-                        const Signal &controlIn, const Signal &out) {
-  ComponentRegistration r = registrationOf(kindName);
+void addComponentOfKind(const ComponentKind &kind, const char *decal, const SD &sd,
+                        const Signal &dataIn, const Signal &controlIn, const Signal &out) {
+  ComponentRegistration r = registrationOf(kind);
   r.decal = decal;
   r.dataIn = &dataIn;
   r.controlIn = &controlIn;
