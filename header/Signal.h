@@ -105,11 +105,15 @@ public:
   BlockChain();
   ~BlockChain();
   void *take(long bytes); // aligned for pointers, integers and texts
+  // Gives back every block taken before the one that holds place (all of them
+  // for a null place), for an owner that has read what they held.
+  void releaseBlocksBefore(const void *place);
 
 private:
   char *room;    // free space of the newest block
   long roomLeft; // bytes left there
-  char *blocks;  // the blocks, chained through their first bytes
+  char *oldest;  // the blocks, chained through their headers in the order taken
+  char *newest;
   BlockChain(const BlockChain &) = delete;
   BlockChain &operator=(const BlockChain &) = delete;
 };
@@ -121,11 +125,11 @@ public:
   SignalNode *end;
   SignalList();
   ~SignalList();
+  BlockChain storage; // the nodes and their names; released with the list
   void add(int number, SignalValue sv, const char *name, int constSpec);
   void print();
 
 private:
-  BlockChain storage; // the nodes and their names
   SignalList(const SignalList &) = delete;
   SignalList &operator=(const SignalList &) = delete;
 };

@@ -46,11 +46,12 @@ void addComponent(const ComponentRegistration &registration, const SD &sd,
 
 // A registration with the callbacks and icon of the kind's row, the rest to set.
 ComponentRegistration registrationOf(const ComponentKind &kind);
-// The same for the row of that name, which must be in the table.
-ComponentRegistration registrationOf(const char *kindName);
-// One component of the named kind, labelled decal, on these pins.
-void addComponentOfKind(const char *kindName, const char *decal, const SD &sd, const Signal &dataIn,
-                        const Signal &controlIn, const Signal &out);
+// The row of that name, which must be in the table. A constructor finds its
+// row once (a static local), not once per component.
+const ComponentKind &kindRow(const char *kindName);
+// One component of the kind, labelled decal, on these pins.
+void addComponentOfKind(const ComponentKind &kind, const char *decal, const SD &sd,
+                        const Signal &dataIn, const Signal &controlIn, const Signal &out);
 
 // The positional forms circuits call: the fields above in their order.
 void addStandardComponent(

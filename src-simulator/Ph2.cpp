@@ -141,7 +141,6 @@ PhaseTwo::~PhaseTwo() {
 
 void PhaseTwo::allocateTables() {
   const int n = numberOfComponents;
-  tile = new ScreenTile[n > 0 ? n : 0];
   logicEvaluate = newTable<functionPointer>(n);
   secondaryEvaluate = newTable<SecondaryEvaluatePointer>(n);
   drawDynamic = newTable<functionPointer>(n);
@@ -200,19 +199,31 @@ void PhaseTwo::listsToArrays() {
   unsigned char *bytes = bytePool;
   char *texts = textPool;
 
+  // The lists are given back block by block as they are copied, so that they
+  // and the tables never exist whole at the same time.
   int i = 0;
-  for (const ComponentNode *node = components.start; node; node = node->ptr)
+  for (const ComponentNode *node = components.start; node;) {
     copyComponent(i++, *node, pins, bytes, texts);
+    node = node->ptr;
+    components.storage.releaseBlocksBefore(node);
+  }
+  components.start = components.end = nullptr;
 
   for (int s = 0; s < numberOfSignals; s++)
     signalInitializations[s] = UNINITIALIZED;
-  for (const SignalNode *node = signals.start; node; node = node->ptr) {
+  for (const SignalNode *node = signals.start; node;) {
     const int s = node->signalSerialNumber;
     signalInitializations[s] = node->value;
     constSignals[s] = node->constSignal;
     signalNames[s] = copyText(texts, node->name);
+    node = node->ptr;
+    signals.storage.releaseBlocksBefore(node);
   }
+  signals.start = signals.end = nullptr;
 
+  // Filled by the schematic's tiling; made after the lists are gone, as its
+  // constructor touches every page.
+  tile = new ScreenTile[numberOfComponents > 0 ? numberOfComponents : 0];
   int j = 0;
   for (const SwitchNode *node = phaseOne->switchList.start; node; node = node->ptr, j++) {
     activationsFromWindow[j][0] = node->keyChar;

@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 
 #include "KirvanError.h"
+#include "Memory.h"
 #include "Ph1.h"
 #include "Sim.h"
 #include "ssiPh1.h"
@@ -224,30 +227,50 @@ SignalList::~SignalList() {
 }
 
 namespace {
-const long chainBlockRoom = 1 << 16;
+
+// Blocks are mapped on their own, so that a released block's pages go back to
+// the system at once instead of staying in the heap.
+const long chainBlockRoom = 1 << 20;
 const long chainAlignment = alignof(void *);
+
+// A block starts with its header; the storage follows it.
+struct BlockHeader {
+  char *newer; // the next block taken, null for the newest
+  long size;   // the whole block's bytes, header included
+};
+const long headerRoom =
+    (sizeof(BlockHeader) + chainAlignment - 1) / chainAlignment * chainAlignment;
+
+BlockHeader &headerOf(char *block) {
+  return *reinterpret_cast<BlockHeader *>(block);
+}
+
+void unmapBlock(char *block) {
+  munmap(block, static_cast<size_t>(headerOf(block).size));
+}
+
 } // namespace
 
-BlockChain::BlockChain() : room(nullptr), roomLeft(0), blocks(nullptr) {}
+BlockChain::BlockChain() : room(nullptr), roomLeft(0), oldest(nullptr), newest(nullptr) {}
 
 BlockChain::~BlockChain() {
-  while (blocks) {
-    char *next;
-    std::memcpy(&next, blocks, sizeof next);
-    delete[] blocks;
-    blocks = next;
-  }
+  releaseBlocksBefore(nullptr);
 }
 
 void *BlockChain::take(long bytes) {
   bytes = (bytes + chainAlignment - 1) / chainAlignment * chainAlignment;
   if (bytes > roomLeft) {
-    const long blockSize = std::max(chainBlockRoom, bytes + chainAlignment);
-    char *block = new char[blockSize];
-    std::memcpy(block, &blocks, sizeof blocks);
-    blocks = block;
-    room = block + chainAlignment;
-    roomLeft = blockSize - chainAlignment;
+    const long blockSize = std::max(chainBlockRoom, bytes + headerRoom);
+    void *mapped = mmap(nullptr, static_cast<size_t>(blockSize), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+      outOfMemory(static_cast<size_t>(blockSize));
+    char *block = static_cast<char *>(mapped);
+    headerOf(block) = {nullptr, blockSize};
+    (newest ? headerOf(newest).newer : oldest) = block;
+    newest = block;
+    room = block + headerRoom;
+    roomLeft = blockSize - headerRoom;
   }
   void *place = room;
   room += bytes;
@@ -255,13 +278,31 @@ void *BlockChain::take(long bytes) {
   return place;
 }
 
+void BlockChain::releaseBlocksBefore(const void *place) {
+  const auto holds = [place](char *block) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(place);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    return at >= start && at - start < static_cast<uintptr_t>(headerOf(block).size);
+  };
+  while (oldest && !(place && holds(oldest))) {
+    char *next = headerOf(oldest).newer;
+    unmapBlock(oldest);
+    oldest = next;
+  }
+  if (!oldest) {
+    newest = room = nullptr;
+    roomLeft = 0;
+  }
+}
+
 void SignalList::add(int number, SignalValue sv, const char *name, int constSpec) {
   const char *text = name ? name : anonymousText;
   const long length = static_cast<long>(std::strlen(text));
+  // The node comes before its name, as the list is released in node order.
+  void *place = storage.take(sizeof(SignalNode));
   char *copy = static_cast<char *>(storage.take(length + 1));
   std::memcpy(copy, text, length + 1);
-  SignalNode *node =
-      new (storage.take(sizeof(SignalNode))) SignalNode{nullptr, number, copy, constSpec, sv};
+  SignalNode *node = new (place) SignalNode{nullptr, number, copy, constSpec, sv};
   if (end)
     end->ptr = node;
   else

@@ -53,11 +53,11 @@ void runPhases(int argc, char **argv, void (*build)()) {
   openWebView();
   memoryUse = "build the circuit";
   build();
+  if (netlistFileName)
+    writeNetlist(netlistFileName, argv[0]); // from the lists, which the tables then replace
   memoryUse = "make the simulation tables";
   phaseTwo = new PhaseTwo;
   phaseTwo->listsToArrays();
-  if (netlistFileName)
-    writeNetlist(netlistFileName, argv[0]);
   phaseOne->stopOnFatalDiagnostics();
   deletePhase(phaseOne);
   if (netlistFileName && earlyExitFlag)

@@ -76,6 +76,8 @@ int *copyPins(const Signal &handle, int &count, const SD &sd) {
 void addComponent(const ComponentRegistration &r, const SD &sd, const SourcePlace &where) {
   const CircuitCall call(where);
   const Signal none(0, "UnNamed");
+  // The node comes before its arrays and texts, as the list is released in
+  // node order.
   ComponentNode *node =
       new (phaseOne->componentList.storage.take(sizeof(ComponentNode))) ComponentNode();
   node->logicEvaluate = r.evaluate;
@@ -121,16 +123,16 @@ ComponentRegistration registrationOf(const ComponentKind &kind) {
   return r;
 }
 
-ComponentRegistration registrationOf(const char *kindName) {
+const ComponentKind &kindRow(const char *kindName) {
   const ComponentKind *kind = kindNamed(kindName);
   if (!kind)
     throw KirvanError(text({"no component kind named ", kindName}), 1);
-  return registrationOf(*kind);
+  return *kind;
 }
 
-void addComponentOfKind(const char *kindName, const char *decal, const SD &sd, const Signal &dataIn,
-                        const Signal &controlIn, const Signal &out) {
-  ComponentRegistration r = registrationOf(kindName);
+void addComponentOfKind(const ComponentKind &kind, const char *decal, const SD &sd,
+                        const Signal &dataIn, const Signal &controlIn, const Signal &out) {
+  ComponentRegistration r = registrationOf(kind);
   r.decal = decal;
   r.dataIn = &dataIn;
   r.controlIn = &controlIn;

@@ -60,7 +60,8 @@ void Adder(const SD &sd, const Signals &dataIn, const Signals &out, const Source
                 text({"Adder: dataIn must be twice as long as out (out ", bitCount(out.length),
                       ", so dataIn ", 2LL * out.length, "; got ", dataIn.length, ")"}));
   const int width = out.length;
-  ComponentRegistration sum = registrationOf("Adder");
+  static const ComponentKind &row = kindRow("Adder");
+  ComponentRegistration sum = registrationOf(row);
   sum.decal = "Adder";
   sum.dataIn = &dataIn;
   sum.out = &out;
@@ -76,7 +77,8 @@ void Increment(const SD &sd, const Signals &in, const Signals &out, const Source
                 text({"Increment: in must be at least as long as out (out ", bitCount(out.length),
                       ", so in at least ", out.length, "; got ", in.length, ")"}),
                 " in.length should be at least out.length.");
-  addComponentOfKind("Increment", "Increment", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("Increment");
+  addComponentOfKind(row, "Increment", sd, in, noSignals(), out);
 }
 
 void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
@@ -85,7 +87,8 @@ void Counter(const SD &sd, const Signals &in, const Signals &out, const SourcePl
     lengthError("I/O length error--Counter()", "", sd, {{"in", in.length}},
                 text({"Counter: in must have at least 2 bits (got ", in.length, ")"}),
                 " should be at least 2.");
-  addComponentOfKind("Counter", "Counter", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("Counter");
+  addComponentOfKind(row, "Counter", sd, in, noSignals(), out);
 }
 
 void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
@@ -95,7 +98,8 @@ void Gate(const SD &sd, const Signals &in, const Signal &out, const SourcePlace 
                 text({"Gate: in must be 2 bits and out 1 (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 2 & 1.");
-  addComponentOfKind("Gate", "Gate", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("Gate");
+  addComponentOfKind(row, "Gate", sd, in, noSignals(), out);
 }
 
 void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
@@ -108,7 +112,8 @@ void Mux(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Si
         text({"Mux: dataIn must hold 2^controlIn words as long as out (out ", bitCount(out.length),
               ", controlIn ", bitCount(controlIn.length), ", so dataIn ",
               powerOfTwo(controlIn.length, out.length), "; got ", dataIn.length, ")"}));
-  addComponentOfKind("Mux", "Mux", sd, dataIn, controlIn, out);
+  static const ComponentKind &row = kindRow("Mux");
+  addComponentOfKind(row, "Mux", sd, dataIn, controlIn, out);
 }
 
 void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, const Signals &out,
@@ -120,7 +125,8 @@ void Decoder(const SD &sd, const Signals &controlIn, const Signals &dataIn, cons
                 text({"Decoder: out must have 2^dataIn bits and controlIn 1 (dataIn ",
                       bitCount(dataIn.length), ", so out ", powerOfTwo(dataIn.length), "; ",
                       gotLengths({{"out", out.length}, {"controlIn", controlIn.length}}), ")"}));
-  addComponentOfKind("Decoder", "Decoder", sd, dataIn, controlIn, out);
+  static const ComponentKind &row = kindRow("Decoder");
+  addComponentOfKind(row, "Decoder", sd, dataIn, controlIn, out);
 }
 
 void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Signal &valid,
@@ -132,7 +138,8 @@ void Encoder(const SD &sd, const Signals &dataIn, const Signals &out, const Sign
                 text({"Encoder: dataIn must have 2^out bits and valid 1 (out ",
                       bitCount(out.length), ", so dataIn ", powerOfTwo(out.length), "; ",
                       gotLengths({{"dataIn", dataIn.length}, {"valid", valid.length}}), ")"}));
-  addComponentOfKind("Encoder", "Encoder", sd, dataIn, noSignals(), (valid, out));
+  static const ComponentKind &row = kindRow("Encoder");
+  addComponentOfKind(row, "Encoder", sd, dataIn, noSignals(), (valid, out));
 }
 
 void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
@@ -142,7 +149,8 @@ void Dff(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &
                 text({"Dff: in must be 4 bits (reset, clock, data, set from bit 0) and out 1 (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 4 & 1.");
-  addComponentOfKind("Dff", "Dff", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("Dff");
+  addComponentOfKind(row, "Dff", sd, in, noSignals(), out);
 }
 
 void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace &where) {
@@ -153,7 +161,8 @@ void Jkff(const SD &sd, const Signals &in, const Signals &out, const SourcePlace
                       "(not-Q, Q) (",
                       gotLengths({{"in", in.length}, {"out", out.length}}), ")"}),
                 " should be 5 & 2.");
-  addComponentOfKind("Jkff", "Jkff", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("Jkff");
+  addComponentOfKind(row, "Jkff", sd, in, noSignals(), out);
 }
 
 void Register(const SD &sd, const Signal &enable, const Signal &write, const Signals &dataIn,
@@ -172,7 +181,8 @@ void Register(const SD &sd, const Signal &enable, const Signal &write, const Sig
                           {"enable", enable.length},
                           {"write", write.length}}),
               ")"}));
-  addComponentOfKind("Register", "Register", sd, dataIn, (enable, write), out);
+  static const ComponentKind &row = kindRow("Register");
+  addComponentOfKind(row, "Register", sd, dataIn, (enable, write), out);
 }
 
 void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set,
@@ -208,7 +218,8 @@ void BitAddressibleRegister(const SD &sd, const Signal &clear, const Signal &set
                   {{"writeAddress", writeAddress.length}, {"registerOut", registerOut.length}}),
               ")"}),
         " Read/Write Address or Output lengths do not agree.");
-  addComponentOfKind("BitAddressibleRegister", "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
+  static const ComponentKind &row = kindRow("BitAddressibleRegister");
+  addComponentOfKind(row, "BitAddrReg", sd, (bitIn, writeAddress, readAddress),
                      (clear, set, enable, write), (bitOut, registerOut));
 }
 
@@ -220,7 +231,8 @@ void Stderr(const SD &sd, const Signals &in, const SourcePlace &where) {
         text({"Stderr: in must be 10 bits, a character code in 0 to 7, strobe 8, enable 9 (got ",
               in.length, ")"}),
         " should be 10.");
-  addComponentOfKind("Stderr", "Stderr", sd, in, noSignals(), noSignals());
+  static const ComponentKind &row = kindRow("Stderr");
+  addComponentOfKind(row, "Stderr", sd, in, noSignals(), noSignals());
 }
 
 void IntOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
@@ -235,7 +247,8 @@ void IntOut(const SD &sd, const Signals &control, const Signals &data, const Sou
     lengthError("I/O length error--IntOut()", "", sd, {{"data", data.length}},
                 text({"IntOut: data may have at most 64 bits (got ", data.length, ")"}),
                 " should be at most 64.");
-  addComponentOfKind("IntOut", "IntOut", sd, data, control, noSignals());
+  static const ComponentKind &row = kindRow("IntOut");
+  addComponentOfKind(row, "IntOut", sd, data, control, noSignals());
 }
 
 void HexOut(const SD &sd, const Signals &control, const Signals &data, const SourcePlace &where) {
@@ -245,7 +258,8 @@ void HexOut(const SD &sd, const Signals &control, const Signals &data, const Sou
         "I/O length error--HexOut()", "", sd, {{"control", control.length}},
         text({"HexOut: control must be 2 bits, strobe and enable (got ", control.length, ")"}),
         " should be 2.");
-  addComponentOfKind("HexOut", "HexOut", sd, data, control, noSignals());
+  static const ComponentKind &row = kindRow("HexOut");
+  addComponentOfKind(row, "HexOut", sd, data, control, noSignals());
 }
 
 } // namespace kirvan

@@ -56,39 +56,41 @@ const char *nameOf(const Signal &s) {
 }
 
 // Gates that drive one output bit from any number of inputs.
-void addOneOutputGate(const char *kind, const SD &sd, const Signal &in, const Signal &out) {
+void addOneOutputGate(const ComponentKind &kind, const SD &sd, const Signal &in,
+                      const Signal &out) {
   if (out.length != 1)
-    stopOnLengthError(kind, sd, {{"in", in.length}, {"out", out.length}},
-                      text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
-  addComponentOfKind(kind, kind, sd, in, noSignals(), out);
+    stopOnLengthError(kind.name, sd, {{"in", in.length}, {"out", out.length}},
+                      text({kind.name, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
+  addComponentOfKind(kind, kind.name, sd, in, noSignals(), out);
 }
 
 // Gates with true inputs (control) and complemented inputs (data).
-void addComplementingGate(const char *kind, const SD &sd, const Signal &inTrue,
+void addComplementingGate(const ComponentKind &kind, const SD &sd, const Signal &inTrue,
                           const Signal &inComplement, const Signal &out) {
   if (out.length != 1)
     stopOnLengthError(
-        kind, sd,
+        kind.name, sd,
         {{"inTrue", inTrue.length}, {"inComplement", inComplement.length}, {"out", out.length}},
-        text({kind, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
-  addComponentOfKind(kind, kind, sd, inComplement, inTrue, out);
+        text({kind.name, ": out must be 1 bit (got ", bitCount(out.length), ")"}));
+  addComponentOfKind(kind, kind.name, sd, inComplement, inTrue, out);
 }
 
 // And and Or over one input list: one gate per output bit, each over its slice.
-void addSlicedGates(const char *kind, const SD &sd, const Signal &in, const Signal &out) {
+void addSlicedGates(const ComponentKind &kind, const SD &sd, const Signal &in, const Signal &out) {
   if (out.length == 1) {
-    addComponentOfKind(kind, kind, sd, in, noSignals(), out);
+    addComponentOfKind(kind, kind.name, sd, in, noSignals(), out);
     return;
   }
-  const std::string vectorKind = text({kind, " (vector) with inputs not divisible over outputs"});
-  const std::string emptyKind = text({kind, " with out.length == 0"});
+  const std::string vectorKind =
+      text({kind.name, " (vector) with inputs not divisible over outputs"});
+  const std::string emptyKind = text({kind.name, " with out.length == 0"});
   if (out.length < 1)
     stopOnLengthError(emptyKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
-                      text({kind, ": out must have at least 1 bit (got 0)"}), "  ");
+                      text({kind.name, ": out must have at least 1 bit (got 0)"}), "  ");
   // An input shorter than the output leaves slices without bits.
   if (in.length % out.length != 0 || in.length < out.length)
     stopOnLengthError(vectorKind.c_str(), sd, {{"in", in.length}, {"out", out.length}},
-                      text({kind, ": in must be a whole multiple of out, one slice per ",
+                      text({kind.name, ": in must be a whole multiple of out, one slice per ",
                             "out bit (out ", bitCount(out.length), ", so in ", out.length, ", ",
                             2 * out.length, ", ...; got ", in.length, ")"}));
   const int n = in.length / out.length;
@@ -98,17 +100,17 @@ void addSlicedGates(const char *kind, const SD &sd, const Signal &in, const Sign
 
 // And and Or over two operands: one two-input gate per output bit. A one-bit
 // operand is combined with every bit of the other.
-void addPairedGates(const char *kind, const SD &sd, const Signal &in1, const Signal &in2,
+void addPairedGates(const ComponentKind &kind, const SD &sd, const Signal &in1, const Signal &in2,
                     const Signal &out) {
   const bool sameLength = in1.length == in2.length;
   const bool in1Spread = !sameLength && in1.length == 1;
   const bool in2Spread = !sameLength && in2.length == 1;
   const int pairedLength = in1Spread ? in2.length : in1.length;
   if (!(sameLength || in1Spread || in2Spread) || pairedLength != out.length) {
-    const std::string what = text({kind, " (vector) component"});
+    const std::string what = text({kind.name, " (vector) component"});
     stopOnLengthError(
         what.c_str(), sd, {{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}},
-        text({kind,
+        text({kind.name,
               ": in1 and in2 must be equally long, or one of them 1 bit, and out as "
               "long as the longer (",
               gotLengths({{"in1", in1.length}, {"in2", in2.length}, {"out", out.length}}), ")"}));
@@ -116,11 +118,11 @@ void addPairedGates(const char *kind, const SD &sd, const Signal &in1, const Sig
   for (int i = out.length - 1; i >= 0; i--) {
     const Signal a = in1Spread ? in1 : in1[i];
     const Signal b = in2Spread ? in2 : in2[i];
-    addComponentOfKind(kind, kind, sd, (a, b), noSignals(), out[i]);
+    addComponentOfKind(kind, kind.name, sd, (a, b), noSignals(), out[i]);
   }
 }
 
-void addProbe(const char *kind, const SD &sd, const Signal &in, const std::string &label) {
+void addProbe(const ComponentKind &kind, const SD &sd, const Signal &in, const std::string &label) {
   ComponentRegistration probe = registrationOf(kind);
   probe.decal = label.empty() ? nameOf(in) : label.c_str();
   probe.dataIn = &in;
@@ -136,7 +138,7 @@ void checkByteProbe(const char *kind, const SD &sd, const Signal &in) {
 }
 
 // Switches, pulsers, power-on and clocks: no inputs, self-activating, a pattern pane.
-void addStimulus(const char *kind, const char *decal, const SD &sd, const Signal &out,
+void addStimulus(const ComponentKind &kind, const char *decal, const SD &sd, const Signal &out,
                  std::initializer_list<int> parameters) {
   ComponentRegistration stimulus = registrationOf(kind);
   stimulus.selfActivating = true;
@@ -168,7 +170,8 @@ char nextProbeHColumn(char column) {
 }
 
 void addModule(const SD &sd, const char *decal, const Signal &in, const Signal &out) {
-  ComponentRegistration module = registrationOf("Module");
+  static const ComponentKind &row = kindRow("Module");
+  ComponentRegistration module = registrationOf(row);
   module.outputOverloadable = true;
   module.decal = decal;
   module.dataIn = &in;
@@ -188,7 +191,8 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
         text({"Tsb: in, control and out must be 1 bit each (",
               gotLengths({{"in", in.length}, {"control", control.length}, {"out", out.length}}),
               ")"}));
-  ComponentRegistration buffer = registrationOf("Tsb");
+  static const ComponentKind &row = kindRow("Tsb");
+  ComponentRegistration buffer = registrationOf(row);
   buffer.outputOverloadable = true;
   buffer.decal = "Tsb";
   buffer.dataIn = &in;
@@ -199,22 +203,26 @@ void Tsb(const SD &sd, const Signal &in, const Signal &control, const Signal &ou
 
 void Nand(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Nand", sd, in, out);
+  static const ComponentKind &row = kindRow("Nand");
+  addOneOutputGate(row, sd, in, out);
 }
 
 void Nor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Nor", sd, in, out);
+  static const ComponentKind &row = kindRow("Nor");
+  addOneOutputGate(row, sd, in, out);
 }
 
 void Xor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Xor", sd, in, out);
+  static const ComponentKind &row = kindRow("Xor");
+  addOneOutputGate(row, sd, in, out);
 }
 
 void Xnor(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addOneOutputGate("Xnor", sd, in, out);
+  static const ComponentKind &row = kindRow("Xnor");
+  addOneOutputGate(row, sd, in, out);
 }
 
 void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
@@ -224,59 +232,69 @@ void MultiLevelCompare(const SD &sd, const Signals &in, const Signal &out,
     stopOnLengthError("MultiLevelCompare", sd, {{"in", in.length}, {"out", out.length}},
                       text({"MultiLevelCompare: in must have at least 2 bits and out 1 (",
                             gotLengths({{"in", in.length}, {"out", out.length}}), ")"}));
-  addComponentOfKind("MultiLevelCompare", "mLevCmp", sd, in, noSignals(), out);
+  static const ComponentKind &row = kindRow("MultiLevelCompare");
+  addComponentOfKind(row, "mLevCmp", sd, in, noSignals(), out);
 }
 
 void Iand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
           const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("Iand", sd, inTrue, inComplement, out);
+  static const ComponentKind &row = kindRow("Iand");
+  addComplementingGate(row, sd, inTrue, inComplement, out);
 }
 
 void Inand(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
            const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("Inand", sd, inTrue, inComplement, out);
+  static const ComponentKind &row = kindRow("Inand");
+  addComplementingGate(row, sd, inTrue, inComplement, out);
 }
 
 void CiOr(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
           const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("CiOr", sd, inTrue, inComplement, out);
+  static const ComponentKind &row = kindRow("CiOr");
+  addComplementingGate(row, sd, inTrue, inComplement, out);
 }
 
 void CiNor(const SD &sd, const Signals &inTrue, const Signals &inComplement, const Signal &out,
            const SourcePlace &where) {
   const CircuitCall call(where);
-  addComplementingGate("CiNor", sd, inTrue, inComplement, out);
+  static const ComponentKind &row = kindRow("CiNor");
+  addComplementingGate(row, sd, inTrue, inComplement, out);
 }
 
 void And(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addSlicedGates("And", sd, in, out);
+  static const ComponentKind &row = kindRow("And");
+  addSlicedGates(row, sd, in, out);
 }
 
 void And(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
          const SourcePlace &where) {
   const CircuitCall call(where);
-  addPairedGates("And", sd, in1, in2, out);
+  static const ComponentKind &row = kindRow("And");
+  addPairedGates(row, sd, in1, in2, out);
 }
 
 void Or(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
-  addSlicedGates("Or", sd, in, out);
+  static const ComponentKind &row = kindRow("Or");
+  addSlicedGates(row, sd, in, out);
 }
 
 void Or(const SD &sd, const Signals &in1, const Signals &in2, const Signal &out,
         const SourcePlace &where) {
   const CircuitCall call(where);
-  addPairedGates("Or", sd, in1, in2, out);
+  static const ComponentKind &row = kindRow("Or");
+  addPairedGates(row, sd, in1, in2, out);
 }
 
 void Not(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {
   const CircuitCall call(where);
   if (in.length == 1 && out.length == 1) {
-    addComponentOfKind("Not", "Not", sd, in, noSignals(), out);
+    static const ComponentKind &row = kindRow("Not");
+    addComponentOfKind(row, "Not", sd, in, noSignals(), out);
     return;
   }
   if (out.length <= 1 || in.length != out.length)
@@ -311,7 +329,8 @@ void Probe(const SD &sd, const Signals &in, const std::string &label, const int 
       }
     }
     const Signal probed = in[bit];
-    addProbe("Probe", sd, probed, label);
+    static const ComponentKind &row = kindRow("Probe");
+    addProbe(row, sd, probed, label);
     inPartition++;
   }
 }
@@ -339,19 +358,22 @@ void ProbeByte(const SD &sd, const Signals &in, const std::string &label,
                const SourcePlace &where) {
   const CircuitCall call(where);
   checkByteProbe("ProbeByte", sd, in);
-  addProbe("ProbeByte", sd, in, label);
+  static const ComponentKind &row = kindRow("ProbeByte");
+  addProbe(row, sd, in, label);
 }
 
 void ProbeByteH(const SD &sd, const Signals &in, const std::string &label,
                 const SourcePlace &where) {
   const CircuitCall call(where);
   checkByteProbe("ProbeByteH", sd, in);
-  addProbe("ProbeByteH", sd, in, label);
+  static const ComponentKind &row = kindRow("ProbeByteH");
+  addProbe(row, sd, in, label);
 }
 
 void Space(const SD &sd, const SourcePlace &where) {
   const CircuitCall call(where);
-  const ComponentRegistration space = registrationOf("Space");
+  static const ComponentKind &row = kindRow("Space");
+  const ComponentRegistration space = registrationOf(row);
   addComponent(space, sd);
 }
 
@@ -383,7 +405,8 @@ void Switch(const SD &sd, const Signal &out, const char &keyChar, const Signal &
     const char key = static_cast<char>(keyChar + (out.length - 1 - bit));
     phaseOne->switchList.add(out.serialNumber[bit], key);
     const std::string decal = switchDecal(key, out, bit, label);
-    addStimulus("Switch", decal.c_str(), sd, out[bit], {init.serialNumber[0]});
+    static const ComponentKind &row = kindRow("Switch");
+    addStimulus(row, decal.c_str(), sd, out[bit], {init.serialNumber[0]});
   }
 }
 
@@ -394,7 +417,8 @@ void Pulser(const SD &sd, const Signal &out, const char &keyChar, const int &dur
     return;
   const char decal[] = {keyChar, '\0'};
   phaseOne->switchList.add(out.serialNumber[0], keyChar);
-  addStimulus("Pulser", decal, sd, out, {duration, init.serialNumber[0]});
+  static const ComponentKind &row = kindRow("Pulser");
+  addStimulus(row, decal, sd, out, {duration, init.serialNumber[0]});
 }
 
 void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &init,
@@ -402,7 +426,8 @@ void PowerOn(const SD &sd, const Signal &out, const int &time, const Signal &ini
   const CircuitCall call(where);
   if (!drivesFromInit("PowerOn", sd, out, init))
     return;
-  addStimulus("PowerOn", "PowerOn", sd, out, {time, init.serialNumber[0]});
+  static const ComponentKind &row = kindRow("PowerOn");
+  addStimulus(row, "PowerOn", sd, out, {time, init.serialNumber[0]});
 }
 
 void Clock(const SD &sd, const Signal &out, const int &duration, const int &offset,
@@ -410,7 +435,8 @@ void Clock(const SD &sd, const Signal &out, const int &duration, const int &offs
   const CircuitCall call(where);
   if (!drivesFromInit("Clock", sd, out, init))
     return;
-  addStimulus("Clock", "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
+  static const ComponentKind &row = kindRow("Clock");
+  addStimulus(row, "Clock", sd, out, {duration, offset, period, init.serialNumber[0]});
 }
 
 void Stop(const SD &sd, const Signal &in, const SourcePlace &where) {
@@ -419,7 +445,8 @@ void Stop(const SD &sd, const Signal &in, const SourcePlace &where) {
     countLengthError("Stop", sd, {{"in", in.length}}, "Stop: in must have at least 1 bit (got 0)");
     return;
   }
-  addComponentOfKind("Stop", "Stop", sd, in, noSignals(), noSignals());
+  static const ComponentKind &row = kindRow("Stop");
+  addComponentOfKind(row, "Stop", sd, in, noSignals(), noSignals());
 }
 
 void Module(const SD &sd, const Signals &in, const Signal &out, const SourcePlace &where) {

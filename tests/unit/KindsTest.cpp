@@ -196,15 +196,15 @@ TEST(KindsLookUp, OwnCallbacksAndOtherIconsHaveNoRow) {
 // A registration starts from its row; a name without one is refused, not
 // registered without callbacks.
 TEST(KindsRegistration, StartsFromTheRowAndRefusesAnUnknownName) {
-  const ComponentRegistration tsb = registrationOf("Tsb");
+  const ComponentRegistration tsb = registrationOf(kindRow("Tsb"));
   EXPECT_EQ(tsb.evaluate, kirvan::tsb);
   EXPECT_EQ(tsb.icon, tsbIcon);
-  const ComponentRegistration pulser = registrationOf("Pulser");
+  const ComponentRegistration pulser = registrationOf(kindRow("Pulser"));
   EXPECT_EQ(pulser.evaluate, nullptr);
   EXPECT_EQ(pulser.drawDynamic, kirvan::switchPane);
   EXPECT_EQ(pulser.xEventTriggered, kirvan::togglePulser);
   try {
-    registrationOf("Majority");
+    kindRow("Majority");
     FAIL() << "no error for an unknown kind";
   } catch (const kirvan::KirvanError &e) {
     EXPECT_STREQ(e.what(), "no component kind named Majority");

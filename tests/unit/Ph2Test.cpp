@@ -65,6 +65,38 @@ TEST(Tables, CountsArraysAndLevels) {
   tearDownTestNetlist();
 }
 
+// The lists are given back block by block while the tables are filled: a
+// netlist that spans many blocks comes out whole, every pin, position, label
+// and signal name in place.
+TEST(Tables, ANetlistOfManyBlocksIsCopiedWhole) {
+  const int gates = 30000; // the components and the signals each fill more than one block
+  std::string warnings;    // the undriven first input
+  buildTestNetlist(
+      [] {
+        Signal a(1, "a"), chain(gates, "chain");
+        const Signal none(0, "UnNamed");
+        for (int g = 0; g < gates; g++)
+          addStandardComponent(evaluate, andIcon, ("G" + std::to_string(g)).c_str(),
+                               SD((std::to_string(g % 9 + 1) + "a").c_str()),
+                               (g == 0 ? a : chain[g - 1], One), none, chain[g]);
+      },
+      &warnings);
+  const PhaseTwo &t = *phaseTwo;
+  ASSERT_EQ(t.numberOfComponents, gates);
+  for (int g = 0; g < gates; g++) {
+    const int out = 3 + g; // after Zero, One and a
+    ASSERT_EQ(t.numberOfDataInputs[g], 2) << g;
+    EXPECT_EQ(t.dataInputs[g][0], 1) << g; // One is the low part
+    EXPECT_EQ(t.dataInputs[g][1], g == 0 ? 2 : out - 1) << g;
+    ASSERT_EQ(t.numberOfOutputs[g], 1) << g;
+    EXPECT_EQ(t.outputs[g][0], out) << g;
+    EXPECT_EQ(std::string(t.decal[g]), "G" + std::to_string(g));
+    EXPECT_EQ(std::string(t.rcpos[g]), std::to_string(g % 9 + 1) + "a");
+    EXPECT_EQ(std::string(t.signalNames[out]), "chain[" + std::to_string(g) + "]");
+  }
+  tearDownTestNetlist();
+}
+
 TEST(Tables, AnEmptyNetlistHasLevelOne) {
   buildTestNetlist([] {});
   EXPECT_EQ(phaseTwo->numberOfComponents, 0);

@@ -366,4 +366,30 @@ TEST(BlockChain, PiecesStayAlignedApartAndIntact) {
   }
 }
 
+// Giving back the blocks before a piece keeps that piece and every later one
+// intact (a wrongly released block would fault on reading it), and the chain
+// goes on taking after a release and after giving everything back.
+TEST(BlockChain, ReleasingBlocksBeforeAPieceKeepsItAndTheLaterOnes) {
+  BlockChain chain;
+  const long bytes = 100000; // about ten pieces to a block
+  std::vector<unsigned char *> pieces;
+  for (int i = 0; i < 60; i++) {
+    pieces.push_back(static_cast<unsigned char *>(chain.take(bytes)));
+    std::fill(pieces.back(), pieces.back() + bytes, static_cast<unsigned char>(i + 1));
+  }
+  for (size_t keep : {size_t{0}, size_t{25}, size_t{26}, size_t{59}}) {
+    chain.releaseBlocksBefore(pieces[keep]);
+    for (size_t i = keep; i < pieces.size(); i++)
+      ASSERT_EQ(std::count(pieces[i], pieces[i] + bytes, static_cast<unsigned char>(i + 1)), bytes)
+          << "kept from " << keep << ", piece " << i;
+  }
+  auto *later = static_cast<unsigned char *>(chain.take(bytes));
+  std::fill(later, later + bytes, 0xee);
+  EXPECT_EQ(std::count(pieces[59], pieces[59] + bytes, 60), bytes);
+  chain.releaseBlocksBefore(nullptr);
+  auto *fresh = static_cast<unsigned char *>(chain.take(8));
+  std::fill(fresh, fresh + 8, 0x5a);
+  EXPECT_EQ(std::count(fresh, fresh + 8, 0x5a), 8);
+}
+
 } // namespace
