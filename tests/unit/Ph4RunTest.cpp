@@ -471,7 +471,7 @@ std::vector<Applied> flipFlopEvents(const FlipFlopCase &k, bool inPlace) {
     if (inPlace) {
       Dff(SD("2a"), in, q);
     } else {
-      ComponentRegistration r = registrationOf("Dff");
+      ComponentRegistration r = registrationOf(kindRow("Dff"));
       r.drawDynamic = drawNothing;
       r.decal = "Dff";
       r.dataIn = &in;
