@@ -456,6 +456,20 @@ Signal levelSource(char how, const char *name, int column) {
   return s;
 }
 
+// A Dff evaluated in place, or the same kind through its callbacks.
+void placeFlipFlop(const SD &at, const Signal &in, const Signal &q, bool inPlace) {
+  if (inPlace) {
+    Dff(at, in, q);
+    return;
+  }
+  ComponentRegistration r = registrationOf(kindRow("Dff"));
+  r.drawDynamic = drawNothing;
+  r.decal = "Dff";
+  r.dataIn = &in;
+  r.out = &q;
+  addComponent(r, at);
+}
+
 std::vector<Applied> flipFlopEvents(const FlipFlopCase &k, bool inPlace) {
   applied.clear();
   buildTestNetlist([&] {
@@ -468,16 +482,7 @@ std::vector<Applied> flipFlopEvents(const FlipFlopCase &k, bool inPlace) {
       And(SD("1a"), (Zero, Zero), clock);
     Clock(SD("1b"), d, 30, 5, 70, Zero);
     const Signal in = (set, d, clock, reset);
-    if (inPlace) {
-      Dff(SD("2a"), in, q);
-    } else {
-      ComponentRegistration r = registrationOf(kindRow("Dff"));
-      r.drawDynamic = drawNothing;
-      r.decal = "Dff";
-      r.dataIn = &in;
-      r.out = &q;
-      addComponent(r, SD("2a"));
-    }
+    placeFlipFlop(SD("2a"), in, q, inPlace);
     if (k.secondDriver)
       And(SD("3a"), (d, d), q);
   });
@@ -504,6 +509,79 @@ TEST_F(SettledNets, SettledFlipFlopsGiveTheEventsOfOnesEvaluatedOnEveryChange) {
     EXPECT_FALSE(everyChange.empty());
     EXPECT_EQ(flipFlopEvents(k, true), everyChange);
   }
+}
+
+// Random small sequential netlists: power-on sources and clocks, gates and
+// flip-flops whose inputs come from any net or a constant, feedback
+// included, and now and then a flip-flop driving a gate's net as well. The
+// run with flip-flops evaluated in place must give the events of the run
+// with the same flip-flops evaluated on every change.
+struct RandomSequentialNetlist {
+  unsigned long seed;
+  bool inPlace;
+  unsigned next() {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    return static_cast<unsigned>(seed >> 33);
+  }
+  void build() {
+    const int sources = 1 + next() % 3, gates = 1 + next() % 5, flipFlops = 1 + next() % 4;
+    const int count = sources + gates + flipFlops;
+    Signal nets(count, "n");
+    const Signal one(1, ONE, 1, "one");
+    int column = 0;
+    auto here = [&column] {
+      const int at = column++;
+      return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
+    };
+    auto anyNet = [&]() -> Signal {
+      const unsigned pick = next() % (count + 2);
+      if (pick == static_cast<unsigned>(count))
+        return Zero;
+      if (pick == static_cast<unsigned>(count) + 1)
+        return one;
+      return nets[pick];
+    };
+    for (int k = 0; k < sources; k++) {
+      const Signal &init = next() % 2 ? one : Zero;
+      if (next() % 2 == 0)
+        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
+      else
+        PowerOn(here(), nets[k], next() % 60, init);
+    }
+    for (int k = sources; k < sources + gates; k++) {
+      const Signal in = (anyNet(), anyNet());
+      if (next() % 2)
+        And(here(), in, nets[k]);
+      else
+        Xor(here(), in, nets[k]);
+    }
+    for (int k = sources + gates; k < count; k++) {
+      const Signal in = (anyNet(), anyNet(), anyNet(), anyNet()); // set, D, clock, reset
+      const bool shared = next() % 6 == 0;
+      placeFlipFlop(here(), in, shared ? nets[sources + next() % gates] : nets[k], inPlace);
+    }
+  }
+};
+
+TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlways) {
+  int mismatches = 0;
+  for (unsigned long seed = 1; seed <= 400; seed++) {
+    std::vector<Applied> runs[2];
+    for (const bool inPlace : {false, true}) {
+      RandomSequentialNetlist netlist{seed, inPlace};
+      applied.clear();
+      buildTestNetlist([&netlist] { netlist.build(); });
+      stopTime = 800;
+      phaseFour->run();
+      tearDownTestNetlist();
+      runs[inPlace] = applied;
+    }
+    if (runs[0] != runs[1]) {
+      ADD_FAILURE() << "seed " << seed << ": the flip-flops evaluated in place differ";
+      mismatches++;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
