@@ -39,15 +39,10 @@ public:
   // earlier than the time last taken.
   void add(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
     KIRVAN_ASSERT(time >= base || length == 0);
-    if (time - base < window) {
-      Slot &slot = slots[time & slotMask];
-      if (slot.end != slot.limit) {
-        *slot.end++ = {signalSerialNumber, sigValue};
-        length++;
-        return;
-      }
-    }
-    addToNewRun(time, signalSerialNumber, sigValue);
+    if (time - base < window)
+      addSoon(time, signalSerialNumber, sigValue);
+    else
+      addToNewRun(time, signalSerialNumber, sigValue);
   }
   // The same for a time within the window of the time last taken (a pass
   // at that time asking for a gate's delays).

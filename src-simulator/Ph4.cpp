@@ -52,15 +52,15 @@ void orderList(int s, const std::vector<bool> &maySettle, OrderedList &ordered) 
   const int *list = phaseThree->activationList[s];
   const int count = phaseThree->lengthOfActivationList[s];
   ordered.components.clear();
-  for (const Part part : {Part::always, Part::clock, Part::dataAlone})
+  for (const Part part : {Part::always, Part::clock, Part::dataAlone}) {
     for (int k = 0; k < count; k++)
       if (partOf(list[k], s, maySettle) == part)
         ordered.components.push_back(list[k]);
-  ordered.always = ordered.clocked = 0;
-  for (int k = 0; k < count; k++) {
-    const Part part = partOf(list[k], s, maySettle);
-    ordered.always += part == Part::always;
-    ordered.clocked += part == Part::clock;
+    const int listed = static_cast<int>(ordered.components.size());
+    if (part == Part::always)
+      ordered.always = listed;
+    else if (part == Part::clock)
+      ordered.clocked = listed - ordered.always;
   }
 }
 
