@@ -366,24 +366,31 @@ TEST_F(SettledNets, AGateAskedBackOneUnitLaterSettles) {
   EXPECT_EQ(unsettled, 0);
 }
 
-// Random small netlists: power-on sources and a clock feeding gates whose
-// inputs may come from any net, feedback included.
-struct RandomNetlist {
+// The numbers of a seed, the same on every machine.
+struct SeededNumbers {
   unsigned long seed;
   unsigned next() {
     seed = seed * 6364136223846793005UL + 1442695040888963407UL;
     return static_cast<unsigned>(seed >> 33);
   }
+};
+
+// The next free place of a random netlist's grid, twenty to a row.
+SD nextPlace(int &column) {
+  const int at = column++;
+  return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
+}
+
+// Random small netlists: power-on sources and a clock feeding gates whose
+// inputs may come from any net, feedback included.
+struct RandomNetlist : SeededNumbers {
   void build() {
     const int sources = 1 + next() % 3;
     const int gates = 2 + next() % 6;
     Signal nets(sources + gates, "n");
     const Signal one(1, ONE, 1, "one");
     int column = 0;
-    auto here = [&column] {
-      const int at = column++;
-      return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
-    };
+    auto here = [&column] { return nextPlace(column); };
     for (int k = 0; k < sources; k++) {
       const Signal &init = next() % 2 ? one : Zero;
       if (next() % 4 == 0)
@@ -421,7 +428,7 @@ struct RandomNetlist {
 TEST_F(SettledNets, RandomNetlistsSettleAfterEveryPass) {
   for (unsigned long seed = 1; seed <= 300; seed++) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    RandomNetlist netlist{seed};
+    RandomNetlist netlist{{seed}};
     buildTestNetlist([&netlist] { netlist.build(); });
     stopTime = 600;
     unsettled = 0;
@@ -516,23 +523,15 @@ TEST_F(SettledNets, SettledFlipFlopsGiveTheEventsOfOnesEvaluatedOnEveryChange) {
 // included, and now and then a flip-flop driving a gate's net as well. The
 // run with flip-flops evaluated in place must give the events of the run
 // with the same flip-flops evaluated on every change.
-struct RandomSequentialNetlist {
-  unsigned long seed;
+struct RandomSequentialNetlist : SeededNumbers {
   bool inPlace;
-  unsigned next() {
-    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
-    return static_cast<unsigned>(seed >> 33);
-  }
   void build() {
     const int sources = 1 + next() % 3, gates = 1 + next() % 5, flipFlops = 1 + next() % 4;
     const int count = sources + gates + flipFlops;
     Signal nets(count, "n");
     const Signal one(1, ONE, 1, "one");
     int column = 0;
-    auto here = [&column] {
-      const int at = column++;
-      return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
-    };
+    auto here = [&column] { return nextPlace(column); };
     auto anyNet = [&]() -> Signal {
       const unsigned pick = next() % (count + 2);
       if (pick == static_cast<unsigned>(count))
@@ -568,7 +567,7 @@ TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlw
   for (unsigned long seed = 1; seed <= 400; seed++) {
     std::vector<Applied> runs[2];
     for (const bool inPlace : {false, true}) {
-      RandomSequentialNetlist netlist{seed, inPlace};
+      RandomSequentialNetlist netlist{{seed}, inPlace};
       applied.clear();
       buildTestNetlist([&netlist] { netlist.build(); });
       stopTime = 800;
