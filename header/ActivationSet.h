@@ -124,8 +124,13 @@ public:
   const int *members() const { return listed; }
   int listedCount() const { return numberListed; }
   // Unmarks every member: a store per word that held a mark, or for the
-  // whole set after markAll.
-  void clear();
+  // whole set after markAll; nothing at all for an empty set, the common
+  // case after takeMarked.
+  void clear() {
+    numberListed = 0;
+    if (!isEmpty())
+      clearMarks();
+  }
 
 private:
   int size;
@@ -141,6 +146,7 @@ private:
   int anyMarked;
   bool all; // markAll since the set was cleared
   bool noneMarked() const;
+  void clearMarks();
   ActivationSet(const ActivationSet &) = delete;
   ActivationSet &operator=(const ActivationSet &) = delete;
 };

@@ -107,6 +107,7 @@ private:
   void append(unsigned long time, int signalSerialNumber, SignalValue sigValue);
   Run *newRun();
   void release(Run *run);
+  bool arrivalsDue() const;
   void moveArrivals();
   void moveBaseTo(unsigned long time);
   EventQueue(const EventQueue &) = delete;

@@ -55,7 +55,7 @@ int ActivationSet::list() {
   return numberListed;
 }
 
-void ActivationSet::clear() {
+void ActivationSet::clearMarks() {
   if (all) {
     std::fill(bits, bits + numberOfWords, Word{0});
     std::fill(summary, summary + numberOfSummaryWords, Word{0});
@@ -69,7 +69,6 @@ void ActivationSet::clear() {
     }
   }
   KIRVAN_ASSERT(noneMarked());
-  numberListed = 0;
   anyMarked = 0;
   all = false;
 }

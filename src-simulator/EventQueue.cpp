@@ -82,8 +82,12 @@ unsigned long EventQueue::minTime() const {
 
 // The times from base to base + window - 1 have their slots: the events
 // queued for them while they lay beyond come first, in the order queued.
+bool EventQueue::arrivalsDue() const {
+  return !later.isEmpty() && later.minTime() - base < window;
+}
+
 void EventQueue::moveArrivals() {
-  while (!later.isEmpty() && later.minTime() - base < window) {
+  while (arrivalsDue()) {
     later.removeAllAt(later.minTime(), arriving);
     for (const Event &e : arriving)
       append(e.time, e.signalSerialNumber, e.sigValue);
@@ -99,7 +103,8 @@ void EventQueue::moveBaseTo(unsigned long time) {
 unsigned long EventQueue::takeEarliest() {
   const unsigned long time = minTime();
   base = time;
-  moveArrivals();
+  if (arrivalsDue())
+    moveArrivals();
   Slot &slot = slots[time & slotMask];
   KIRVAN_ASSERT(slot.first != nullptr);
   slot.last->count = static_cast<int>(slot.end - slot.last->changes);
