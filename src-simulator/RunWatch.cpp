@@ -80,7 +80,9 @@ struct Stuck {
 };
 Stuck stuck;
 
-void watchLevels() {
+// What a pass seldom needs is kept out of line (noinline): watchPass then
+// runs without a stack frame of its own.
+__attribute__((noinline)) void watchLevels() {
   const int n = phaseTwo->numberOfSignals;
   const SignalValue *levels = phaseThree->currentSignals;
   if (stuck.levels.empty()) {
@@ -106,7 +108,7 @@ std::string changingSignals() {
 }
 
 // Headless the run ends; in a window it halts with the message shown.
-void endStuckRun() {
+__attribute__((noinline)) void endStuckRun() {
   const std::string message = "no progress: time " + std::to_string(stuck.time) +
                               " has not advanced for " + std::to_string(noProgressBound) +
                               " passes; changing: " + changingSignals();
@@ -140,12 +142,12 @@ void watchProgress() {
   }
 }
 
-void endAtSignal() {
+__attribute__((noinline)) void endAtSignal() {
   std::cerr << strsignal(endingSignal) << ": the run ended at time " << phaseFour->time << "\n";
   done = 1;
 }
 
-void endPastLatestTime() {
+__attribute__((noinline)) void endPastLatestTime() {
   std::cerr << "time " << phaseFour->time << " is past 2^63, the latest a run may reach\n";
   runFailed();
   done = 1;
