@@ -183,6 +183,7 @@ private:
   const SignalValue *presentLevels; // phaseThree->currentSignals
   void evaluateByCallbacks(int c);
   void evaluateInPass(int c);
+  void requestGateLevel(int out, SignalValue next);
   void clearActivations();
   void applyNextEvents();
   int applyRun(const QueuedChange *run, int n, SignalValue *levels);

@@ -153,6 +153,65 @@ void PhaseFour::restart() {
   reStart = 0;
 }
 
+// The gates of two inputs and NOT, the bulk of a gate-level circuit, are
+// looked up by kind and input levels: in a netlist whose kinds follow no
+// pattern, a jump by kind is mispredicted on most evaluations, a look-up
+// never. The table is filled from the gates' own logic (GateLogic.h).
+namespace {
+
+const int firstLookedUp = static_cast<int>(GateKind::and2);
+const int kindsLookedUp = static_cast<int>(GateKind::notGate) - firstLookedUp + 1;
+const int levelCount = ONE + 1;
+
+struct TwoInputTable {
+  SignalValue out[kindsLookedUp][levelCount][levelCount];
+};
+
+// NOT reads its one input as a; b, which is then its output, is ignored.
+SignalValue lookedUpLevel(GateKind kind, SignalValue a, SignalValue b) {
+  const SignalValue levels[] = {a, b};
+  const int pins[] = {0, 1};
+  switch (kind) {
+  case GateKind::and2:
+    return logic::lowestOf(levels, pins, 2);
+  case GateKind::or2:
+    return logic::highestOf(levels, pins, 2);
+  case GateKind::nand2:
+    return logic::gateNot(logic::lowestOf(levels, pins, 2));
+  case GateKind::nor2:
+    return logic::gateNot(logic::highestOf(levels, pins, 2));
+  case GateKind::xor2:
+    return logic::parityOf(levels, pins, 2);
+  case GateKind::xnor2:
+    return logic::gateNot(logic::parityOf(levels, pins, 2));
+  default:
+    return logic::gateNot(a);
+  }
+}
+
+TwoInputTable makeTwoInputTable() {
+  static_assert(static_cast<int>(GateKind::notGate) == firstLookedUp + 6,
+                "the looked-up kinds are and2 to xnor2 and NOT, in a row");
+  TwoInputTable table = {};
+  for (int k = 0; k < kindsLookedUp; k++)
+    for (int a = ZERO; a <= ONE; a++)
+      for (int b = ZERO; b <= ONE; b++)
+        table.out[k][a][b] =
+            lookedUpLevel(static_cast<GateKind>(firstLookedUp + k), static_cast<SignalValue>(a),
+                          static_cast<SignalValue>(b));
+  return table;
+}
+
+const TwoInputTable twoInputTable = makeTwoInputTable();
+
+} // namespace
+
+// A gate's request, dropped when its level is the one already scheduled.
+__attribute__((always_inline)) inline void PhaseFour::requestGateLevel(int out, SignalValue next) {
+  if (next != scheduledLevels[out])
+    scheduleGateTransition(out, next, ssi::quickTime, ssi::lazyTime);
+}
+
 // The gates evaluated in place compute what their callbacks compute
 // (GateLogic.h), without a call through a pointer, and share one inlined
 // scheduling step. Inlined into the loops of the pass, which g++ would not do
@@ -160,27 +219,17 @@ void PhaseFour::restart() {
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const SignalValue *levels = presentLevels;
   const int *pins = wiring[c].pins;
+  const GateKind kind = kinds[c];
+  const unsigned lookedUp = static_cast<unsigned>(kind) - firstLookedUp;
+  if (lookedUp < static_cast<unsigned>(kindsLookedUp)) {
+    // The output comes right after the inputs, as for every gate below.
+    requestGateLevel(pins[kind == GateKind::notGate ? 1 : 2],
+                     twoInputTable.out[lookedUp][levels[pins[0]]][levels[pins[1]]]);
+    return;
+  }
   SignalValue next;
-  int n = 2; // inputs, before the output
-  switch (kinds[c]) {
-  case GateKind::and2:
-    next = std::min(levels[pins[0]], levels[pins[1]]);
-    break;
-  case GateKind::or2:
-    next = std::max(levels[pins[0]], levels[pins[1]]);
-    break;
-  case GateKind::nand2:
-    next = logic::gateNot(std::min(levels[pins[0]], levels[pins[1]]));
-    break;
-  case GateKind::nor2:
-    next = logic::gateNot(std::max(levels[pins[0]], levels[pins[1]]));
-    break;
-  case GateKind::xor2:
-    next = logic::parityOf(levels, pins, 2);
-    break;
-  case GateKind::xnor2:
-    next = logic::gateNot(logic::parityOf(levels, pins, 2));
-    break;
+  int n; // inputs, before the output
+  switch (kind) {
   case GateKind::andGate:
     n = wiring[c].dataCount;
     next = logic::lowestOf(levels, pins, n);
@@ -205,10 +254,6 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     n = wiring[c].dataCount;
     next = logic::gateNot(logic::parityOf(levels, pins, n));
     break;
-  case GateKind::notGate:
-    n = 1;
-    next = logic::gateNot(levels[pins[0]]);
-    break;
   case GateKind::dff: {
     int &state = phaseTwo->state[c];
     if (__builtin_expect(state == 0 || unsettledFlipFlops != 0, 0))
@@ -224,12 +269,10 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     evaluateByCallbacks(c);
     return;
   default:
-    __builtin_unreachable(); // kinds holds kinds only: no range check
+    __builtin_unreachable(); // the looked-up kinds are taken above
   }
   // Every gate above has one output, right after its data inputs.
-  const int out = pins[n];
-  if (next != scheduledLevels[out])
-    scheduleGateTransition(out, next, ssi::quickTime, ssi::lazyTime);
+  requestGateLevel(pins[n], next);
 }
 
 // A flip-flop's first evaluation of a run leaves it unsettled, its next

@@ -180,6 +180,35 @@ TEST_F(SsiRTTest, GateTables) {
   }
 }
 
+// The run loop looks the gates of two inputs and NOT up in a table by kind
+// and input levels: every cell agrees with the gate's callback.
+TEST_F(SsiRTTest, TwoInputGatesAndNotAgreeWithTheirCallbacksOnEveryLevel) {
+  const SignalValue all[] = {ZERO, UNINITIALIZED, XXX, HIZ, ONE};
+  for (const char *kind : {"And", "Or", "Nand", "Nor", "Xor", "Xnor", "Not"}) {
+    const Gate &gate = gateNamed(kind);
+    const size_t inputs = std::string(kind) == "Not" ? 1 : 2;
+    std::unique_ptr<Signal> in, out;
+    buildTestNetlist([&] {
+      in = std::make_unique<Signal>(inputs, "in");
+      out = std::make_unique<Signal>(1, "out");
+      gate.place(SD("1a"), *in, *out, SourcePlace());
+    });
+    for (SignalValue a : all)
+      for (SignalValue b : all) {
+        const std::vector<SignalValue> row =
+            inputs == 1 ? std::vector<SignalValue>{a} : std::vector<SignalValue>{a, b};
+        setLevels(*in, row);
+        const int s = out->serialNumber[0];
+        phaseThree->currentSignals[s] = b; // NOT's table ignores the level after its input
+        // Scheduled at ONE first, the callback's level shows whatever it is.
+        const SignalValue expected = evaluatedLevel(gate.evaluate, s, ZERO);
+        EXPECT_STREQ(name(evaluatedLevel([](int c) { phaseFour->evaluate(c); }, s, expected)),
+                     name(expected))
+            << kind << " of " << levels(row);
+      }
+  }
+}
+
 // A gate wider than its wiring can count is still evaluated in full, by its
 // callback: the one ZERO among its inputs is the last.
 TEST_F(SsiRTTest, AGateOfHundredsOfInputsReadsThemAll) {
