@@ -64,6 +64,22 @@ public:
     if (count > 0)
       anyMarked = 1;
   }
+  // The same for a list of three entries of which the first count (0 to 3)
+  // are marked; the others must be members too, and are left as they are.
+  // Without a loop: the lengths of short lists follow no pattern the
+  // processor could predict.
+  template <bool summarized = true> void markFirstOfThree(const int *members, int count) {
+    Word *const words = bits, *const summaryWords = summary;
+    for (int k = 0; k < 3; k++) {
+      const unsigned c = static_cast<unsigned>(members[k]);
+      KIRVAN_ASSERT(c < static_cast<unsigned>(size));
+      const Word marked = k < count;
+      if (summarized)
+        summaryWords[c >> summaryShift] |= marked << (c >> wordShift & bitMask);
+      words[c >> wordShift] |= marked << (c & bitMask);
+    }
+    anyMarked |= count > 0;
+  }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
   void markAll();

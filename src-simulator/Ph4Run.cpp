@@ -368,15 +368,12 @@ void PhaseFour::clearActivations() {
 template <bool allSettled, bool summarized>
 inline void PhaseFour::activateFanout(int s, SignalValue v) {
   const SignalFanout &f = fanouts[s];
-  const bool inPlace = f.count < SignalFanout::pooled;
-  const int *list = inPlace ? f.inPlace : &fanoutPool[f.inPlace[0]];
-  int n;
-  if (!allSettled)
-    n = wholeLengths[s];
-  else if (inPlace)
-    n = f.count;
-  else
-    n = f.inPlace[logic::isDefinite(v) ? 1 : 2];
+  if (f.count < SignalFanout::pooled) {
+    activations.markFirstOfThree<summarized>(f.inPlace, allSettled ? f.count : wholeLengths[s]);
+    return;
+  }
+  const int *list = &fanoutPool[f.inPlace[0]];
+  const int n = !allSettled ? wholeLengths[s] : f.inPlace[logic::isDefinite(v) ? 1 : 2];
   activations.markEach<summarized>(list, n);
 }
 

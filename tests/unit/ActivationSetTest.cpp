@@ -1,6 +1,7 @@
 // Copyright the Kirvan developers. MIT licence: see LICENSE.
 // The activation set: marks listed in increasing order across words and
 // summary words, each member once, and cleared for the next pass.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -92,6 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
           ch = '_';
       return name;
     });
+
+// A short list's entries past its count are members that stay unmarked,
+// with and without summary bits.
+TEST(ActivationSet, MarkFirstOfThreeMarksOnlyTheCount) {
+  const int size = 2 * summaryWordMembers;
+  const int entries[3] = {summaryWordMembers + 70, 5, summaryWordMembers - 1};
+  for (int count = 0; count <= 3; count++) {
+    SCOPED_TRACE("count " + std::to_string(count));
+    std::vector<int> expected(entries, entries + count);
+    std::sort(expected.begin(), expected.end());
+    SetUnderTest summarized(size), unsummarized(size);
+    summarized.set.markFirstOfThree(entries, count);
+    unsummarized.set.markFirstOfThree<false>(entries, count);
+    EXPECT_EQ(summarized.set.isEmpty(), count == 0);
+    EXPECT_EQ(summarized.listed(), expected);
+    std::vector<int> taken;
+    unsummarized.set.takeMarked<false>([&taken](int m) { taken.push_back(m); });
+    EXPECT_EQ(taken, expected);
+  }
+}
 
 // markAll marks exactly the members, whatever the size; after a clear the
 // set marks and lists one by one again.
