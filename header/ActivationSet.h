@@ -70,14 +70,17 @@ public:
   // processor could predict.
   template <bool summarized = true> void markFirstOfThree(const int *members, int count) {
     Word *const words = bits, *const summaryWords = summary;
-    for (int k = 0; k < 3; k++) {
+    const auto markIf = [&](int k) __attribute__((always_inline)) {
       const unsigned c = static_cast<unsigned>(members[k]);
       KIRVAN_ASSERT(c < static_cast<unsigned>(size));
       const Word marked = k < count;
       if (summarized)
         summaryWords[c >> summaryShift] |= marked << (c >> wordShift & bitMask);
       words[c >> wordShift] |= marked << (c & bitMask);
-    }
+    };
+    markIf(0);
+    markIf(1);
+    markIf(2);
     anyMarked |= count > 0;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }

@@ -62,15 +62,9 @@ struct RunStatistics {
 struct ComponentWiring;
 
 // The gates the run loop evaluates in place, known by their callbacks; a
-// gate of two inputs, the common case, has a kind of its own.
+// gate of two inputs, the common case, has a kind of its own. The kinds
+// looked up in a table by the run loop come first, up to notGate.
 enum class GateKind : unsigned char {
-  none,
-  andGate,
-  orGate,
-  nand,
-  nor,
-  xorGate,
-  xnor,
   and2,
   or2,
   nand2,
@@ -78,6 +72,13 @@ enum class GateKind : unsigned char {
   xor2,
   xnor2,
   notGate,
+  none,
+  andGate,
+  orGate,
+  nand,
+  nor,
+  xorGate,
+  xnor,
   dff
 };
 

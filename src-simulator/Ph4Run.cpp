@@ -159,10 +159,11 @@ void PhaseFour::restart() {
 // never. The table is filled from the gates' own logic (GateLogic.h).
 namespace {
 
-const int firstLookedUp = static_cast<int>(GateKind::and2);
-const int kindsLookedUp = static_cast<int>(GateKind::notGate) - firstLookedUp + 1;
+const int kindsLookedUp = static_cast<int>(GateKind::notGate) + 1;
 const int levelCount = ONE + 1;
 
+// 175 bytes: a table with rows of eight, indexed by shifts, took fewer
+// instructions but more time.
 struct TwoInputTable {
   SignalValue out[kindsLookedUp][levelCount][levelCount];
 };
@@ -190,15 +191,14 @@ SignalValue lookedUpLevel(GateKind kind, SignalValue a, SignalValue b) {
 }
 
 TwoInputTable makeTwoInputTable() {
-  static_assert(static_cast<int>(GateKind::notGate) == firstLookedUp + 6,
-                "the looked-up kinds are and2 to xnor2 and NOT, in a row");
+  static_assert(static_cast<int>(GateKind::and2) == 0 && static_cast<int>(GateKind::notGate) == 6,
+                "the looked-up kinds are and2 to xnor2 and NOT, first and in a row");
   TwoInputTable table = {};
   for (int k = 0; k < kindsLookedUp; k++)
     for (int a = ZERO; a <= ONE; a++)
       for (int b = ZERO; b <= ONE; b++)
-        table.out[k][a][b] =
-            lookedUpLevel(static_cast<GateKind>(firstLookedUp + k), static_cast<SignalValue>(a),
-                          static_cast<SignalValue>(b));
+        table.out[k][a][b] = lookedUpLevel(static_cast<GateKind>(k), static_cast<SignalValue>(a),
+                                           static_cast<SignalValue>(b));
   return table;
 }
 
@@ -220,11 +220,10 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const SignalValue *levels = presentLevels;
   const int *pins = wiring[c].pins;
   const GateKind kind = kinds[c];
-  const unsigned lookedUp = static_cast<unsigned>(kind) - firstLookedUp;
-  if (lookedUp < static_cast<unsigned>(kindsLookedUp)) {
+  if (static_cast<int>(kind) < kindsLookedUp) {
     // The output comes right after the inputs, as for every gate below.
     requestGateLevel(pins[kind == GateKind::notGate ? 1 : 2],
-                     twoInputTable.out[lookedUp][levels[pins[0]]][levels[pins[1]]]);
+                     twoInputTable.out[static_cast<int>(kind)][levels[pins[0]]][levels[pins[1]]]);
     return;
   }
   SignalValue next;
