@@ -147,6 +147,9 @@ void PhaseFour::findKinds() {
     kinds[c] = fits ? ofPair[w.callbacks] : GateKind::none;
     if (w.dataCount == 2)
       kinds[c] = withTwoInputs(kinds[c]);
+    // The run loop reads the pins of the kinds it looks up in place.
+    if (kinds[c] <= GateKind::notGate && w.pins != w.inPlace)
+      kinds[c] = GateKind::none;
   }
 }
 

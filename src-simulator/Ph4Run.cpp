@@ -166,6 +166,7 @@ const int levelCount = ONE + 1;
 // instructions but more time.
 struct TwoInputTable {
   SignalValue out[kindsLookedUp][levelCount][levelCount];
+  unsigned char outputPin[kindsLookedUp]; // right after the inputs: 1 for NOT, else 2
 };
 
 // NOT reads its one input as a; b, which is then its output, is ignored.
@@ -195,6 +196,8 @@ TwoInputTable makeTwoInputTable() {
                 "the looked-up kinds are and2 to xnor2 and NOT, first and in a row");
   TwoInputTable table = {};
   for (int k = 0; k < kindsLookedUp; k++)
+    table.outputPin[k] = static_cast<GateKind>(k) == GateKind::notGate ? 1 : 2;
+  for (int k = 0; k < kindsLookedUp; k++)
     for (int a = ZERO; a <= ONE; a++)
       for (int b = ZERO; b <= ONE; b++)
         table.out[k][a][b] = lookedUpLevel(static_cast<GateKind>(k), static_cast<SignalValue>(a),
@@ -218,14 +221,16 @@ __attribute__((always_inline)) inline void PhaseFour::requestGateLevel(int out, 
 // for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const SignalValue *levels = presentLevels;
-  const int *pins = wiring[c].pins;
   const GateKind kind = kinds[c];
   if (static_cast<int>(kind) < kindsLookedUp) {
-    // The output comes right after the inputs, as for every gate below.
-    requestGateLevel(pins[kind == GateKind::notGate ? 1 : 2],
-                     twoInputTable.out[static_cast<int>(kind)][levels[pins[0]]][levels[pins[1]]]);
+    // Their pins are in place (findKinds).
+    const int *pins = wiring[c].inPlace;
+    const int k = static_cast<int>(kind);
+    requestGateLevel(pins[twoInputTable.outputPin[k]],
+                     twoInputTable.out[k][levels[pins[0]]][levels[pins[1]]]);
     return;
   }
+  const int *pins = wiring[c].pins;
   SignalValue next;
   int n; // inputs, before the output
   switch (kind) {
