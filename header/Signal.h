@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 
 #include "Diagnostics.h"
@@ -14,8 +13,7 @@ namespace kirvan {
 
 // The numeric order is the logic: AND-type gates take the minimum of their
 // inputs, OR-type gates the maximum. Code throughout relies on these values.
-// A level takes one byte, so that a circuit's levels stay in the cache.
-enum SignalValue : unsigned char {
+enum SignalValue {
   ZERO = 0,          // logic low
   UNINITIALIZED = 1, // not yet given a value; every non-constant signal starts here
   XXX = 2,           // undetermined or conflicting
@@ -27,12 +25,6 @@ static_assert(ZERO < UNINITIALIZED && UNINITIALIZED < XXX && XXX < HIZ && HIZ < 
 
 // Writes the level's name to standard error, without a line end.
 void saySignalValue(const SignalValue sv);
-
-// A level streams as its number, as an int would: left to the standard
-// streams, a one-byte level would go out as a control character.
-inline std::ostream &operator<<(std::ostream &out, SignalValue sv) {
-  return out << static_cast<int>(sv);
-}
 
 // The bit number of operator[], with the place of the circuit's expression.
 struct BitNumber {

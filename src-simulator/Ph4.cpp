@@ -23,7 +23,7 @@ size_t roomForArrays() {
 // stays in the processor's second-level cache.
 const int componentsListedAhead = 1 << 15;
 
-// From this many signals on, the per-signal tables (about 34 bytes a signal)
+// From this many signals on, the per-signal tables (about 40 bytes a signal)
 // no longer stay in the last-level cache beside everything else.
 const int signalsFetchedAhead = 1 << 18;
 

@@ -61,17 +61,6 @@ TEST(Constants, ZeroAndOneComeFirst) {
   EXPECT_EQ(One.constSignal, 1);
 }
 
-// Circuits print levels with the standard streams and printf: a level is
-// one byte, and still prints as its number in both.
-TEST(Levels, PrintAsTheirNumbers) {
-  std::ostringstream streamed;
-  streamed << ZERO << UNINITIALIZED << XXX << HIZ << ONE;
-  EXPECT_EQ(streamed.str(), "01234");
-  char printed[16];
-  snprintf(printed, sizeof printed, "%d%d", XXX, ONE);
-  EXPECT_STREQ(printed, "24");
-}
-
 TEST_F(SignalTest, DeclaringRegistersConsecutiveNamedSignals) {
   Signal d(4, "d");
   Signal c(1, "c");
