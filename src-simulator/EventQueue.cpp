@@ -80,12 +80,13 @@ unsigned long EventQueue::minTime() const {
   return occupied ? base + distanceInRing(occupied, base) : later.minTime();
 }
 
-// The times from base to base + window - 1 have their slots: the events
-// queued for them while they lay beyond come first, in the order queued.
+// Some event waiting beyond the window now lies within it.
 bool EventQueue::arrivalsDue() const {
   return !later.isEmpty() && later.minTime() - base < window;
 }
 
+// The times from base to base + window - 1 have their slots: the events
+// queued for them while they lay beyond come first, in the order queued.
 void EventQueue::moveArrivals() {
   while (arrivalsDue()) {
     later.removeAllAt(later.minTime(), arriving);

@@ -195,13 +195,14 @@ TwoInputTable makeTwoInputTable() {
   static_assert(static_cast<int>(GateKind::and2) == 0 && static_cast<int>(GateKind::notGate) == 6,
                 "the looked-up kinds are and2 to xnor2 and NOT, first and in a row");
   TwoInputTable table = {};
-  for (int k = 0; k < kindsLookedUp; k++)
-    table.outputPin[k] = static_cast<GateKind>(k) == GateKind::notGate ? 1 : 2;
-  for (int k = 0; k < kindsLookedUp; k++)
+  for (int k = 0; k < kindsLookedUp; k++) {
+    const GateKind kind = static_cast<GateKind>(k);
+    table.outputPin[k] = kind == GateKind::notGate ? 1 : 2;
     for (int a = ZERO; a <= ONE; a++)
       for (int b = ZERO; b <= ONE; b++)
-        table.out[k][a][b] = lookedUpLevel(static_cast<GateKind>(k), static_cast<SignalValue>(a),
-                                           static_cast<SignalValue>(b));
+        table.out[k][a][b] =
+            lookedUpLevel(kind, static_cast<SignalValue>(a), static_cast<SignalValue>(b));
+  }
   return table;
 }
 
