@@ -8,7 +8,12 @@ draw_gallery() {
   local gallery=$1 dir=$2 n name
   mkdir -p "$dir"
   while read -r _ n name; do
-    start_circuit "$gallery" -g 200x160 -S 255 255 255 -u 0 "$n" # no sub-window frame
+    # no sub-window frame; a failure to start is told on standard error, since
+    # standard output lists the pictures
+    if ! start_circuit "$gallery" -g 200x160 -S 255 255 255 -u 0 "$n" >&2; then
+      stop_circuit
+      continue
+    fi
     "$xpixels" png "$win" "$dir/$name.png"
     stop_circuit
     echo "$dir/$name.png"

@@ -66,7 +66,8 @@ start_circuit() {
   circuit_pid=$!
   win=
   local tries
-  for tries in $(seq 100); do
+  # Up to 30 s: under the sanitizers on a busy machine a start can take long.
+  for tries in $(seq 300); do
     win=$(xdotool search --name '^Kirvan' 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
     kill -0 "$circuit_pid" 2>/dev/null || break
