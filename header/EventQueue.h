@@ -38,7 +38,7 @@ public:
   // Queues a change of the signal to the level at the time, which is not
   // earlier than the time last taken.
   void add(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
-    KIRVAN_ASSERT(time >= base || length == 0);
+    KIRVAN_ASSERT(time >= base || isEmpty());
     if (time - base < window)
       addSoon(time, signalSerialNumber, sigValue);
     else
@@ -51,7 +51,6 @@ public:
     Slot &slot = slots[time & slotMask];
     if (slot.end != slot.limit) {
       *slot.end++ = {signalSerialNumber, sigValue};
-      length++;
       return;
     }
     addToNewRun(time, signalSerialNumber, sigValue);
@@ -64,8 +63,10 @@ public:
     if (time != base)
       moveBaseTo(time);
   }
-  int isEmpty() const { return length == 0; }
-  int getLength() const { return length; }
+  // Nothing pending in the window's slots nor beyond.
+  int isEmpty() const { return occupied == 0 && later.isEmpty(); }
+  // Counted when asked (a display of the queue), not on every change.
+  int getLength() const;
   unsigned long minTime() const; // precondition: not empty
   // Takes the changes of the earliest time out of the queue and returns that
   // time; nextDueRun then gives them. Precondition: not empty.
@@ -94,8 +95,7 @@ private:
   static constexpr unsigned long slotMask = window - 1;
   unsigned long base;     // the time last taken: the slots hold base to base + window - 1
   unsigned long occupied; // bit i: slot i holds changes
-  int length;
-  int dueCount; // the changes takeEarliest took last
+  int dueCount;           // the changes takeEarliest took last
   Slot slots[window];
   SkewHeap later;              // events at base + window or later
   std::vector<Event> arriving; // the events of one time moving from later to their slot

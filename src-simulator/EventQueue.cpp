@@ -24,8 +24,7 @@ int distanceInRing(unsigned long occupied, unsigned long base) {
 static_assert(EventQueue::window == 64, "one bit per slot in a word");
 
 EventQueue::EventQueue()
-    : base(0), occupied(0), length(0), dueCount(0), slots(), due(nullptr), given(nullptr),
-      freeRuns(nullptr) {}
+    : base(0), occupied(0), dueCount(0), slots(), due(nullptr), given(nullptr), freeRuns(nullptr) {}
 
 EventQueue::~EventQueue() = default;
 
@@ -67,13 +66,23 @@ void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue 
 void EventQueue::addToNewRun(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
   // An empty queue may start again from an earlier time (a restart does, and
   // tests that set the time back).
-  if (length == 0 && time < base)
+  if (isEmpty() && time < base)
     base = time;
-  length++;
   if (time - base < window)
     append(time, signalSerialNumber, sigValue);
   else
     later.add(Event(time, signalChange, signalSerialNumber, sigValue));
+}
+
+int EventQueue::getLength() const {
+  int length = later.getLength();
+  for (const Slot &slot : slots) {
+    for (const Run *run = slot.first; run != slot.last; run = run->next)
+      length += runRoom; // every run but a slot's last is full
+    if (slot.last)
+      length += static_cast<int>(slot.end - slot.last->changes);
+  }
+  return length;
 }
 
 unsigned long EventQueue::minTime() const {
@@ -96,7 +105,7 @@ void EventQueue::moveArrivals() {
 }
 
 void EventQueue::moveBaseTo(unsigned long time) {
-  KIRVAN_ASSERT(length == 0 || (time > base && time <= minTime()));
+  KIRVAN_ASSERT(isEmpty() || (time > base && time <= minTime()));
   base = time;
   moveArrivals();
 }
@@ -112,7 +121,6 @@ unsigned long EventQueue::takeEarliest() {
   dueCount = 0;
   for (Run *run = slot.first; run; run = run->next)
     dueCount += run->count;
-  length -= dueCount;
   due = slot.first;
   slot = Slot();
   occupied &= ~(1UL << (time & slotMask));
@@ -147,7 +155,6 @@ void EventQueue::clear() {
   while (!later.isEmpty())
     later.removeMin();
   occupied = 0;
-  length = 0;
   base = 0;
 }
 
