@@ -64,24 +64,36 @@ public:
     if (count > 0)
       anyMarked = 1;
   }
-  // The same for a list of three entries of which the first count (0 to 3)
-  // are marked; the others must be members too, and are left as they are.
-  // Without a loop: the lengths of short lists follow no pattern the
-  // processor could predict.
-  template <bool summarized = true> void markFirstOfThree(const int *members, int count) {
-    Word *const words = bits, *const summaryWords = summary;
-    const auto markIf = [&](int k) __attribute__((always_inline)) {
-      const unsigned c = static_cast<unsigned>(members[k]);
-      KIRVAN_ASSERT(c < static_cast<unsigned>(size));
-      const Word marked = k < count;
+  // A member's byte mark: the byte of the table of marks that holds its
+  // bit, and that bit, in one word (byte << 8 | bit), for members below
+  // mostByteMarked. Marking by byte marks takes no shift by a member's
+  // number; a byte mark without its bit (unmarking) marks nothing.
+  static constexpr int mostByteMarked = 1 << 26;
+  static unsigned byteMark(int c) {
+    KIRVAN_ASSERT(c >= 0 && c < mostByteMarked);
+    return static_cast<unsigned>(c) >> 3 << 8 | 1u << (c & 7);
+  }
+  static unsigned unmarking(unsigned byteMark) { return byteMark & ~0xffu; }
+  // Marks what three byte marks mark, as markEach does: without a loop or
+  // a test, since the lengths of short lists follow no pattern the processor
+  // could predict. A list of fewer members pads with unmarking, best of its
+  // first member's byte; an empty one is three unmarkings.
+  template <bool summarized = true> void markThreeBytes(const unsigned *marks) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "member c's byte holds bit c & 7");
+    unsigned char *const bytes = reinterpret_cast<unsigned char *>(bits);
+    Word *const summaryWords = summary;
+    const auto markByte = [&](unsigned m) __attribute__((always_inline)) {
+      KIRVAN_ASSERT(m >> 8 < static_cast<unsigned>(numberOfWords) * sizeof(Word));
+      const unsigned char bit = static_cast<unsigned char>(m);
+      bytes[m >> 8] |= bit;
+      // A byte's word is its number >> 3; an unmarking leaves its summary bit.
       if (summarized)
-        summaryWords[c >> summaryShift] |= marked << (c >> wordShift & bitMask);
-      words[c >> wordShift] |= marked << (c & bitMask);
+        summaryWords[m >> (8 + 3 + wordShift)] |= Word{bit != 0} << (m >> (8 + 3) & bitMask);
     };
-    markIf(0);
-    markIf(1);
-    markIf(2);
-    anyMarked |= count > 0;
+    markByte(marks[0]);
+    markByte(marks[1]);
+    markByte(marks[2]);
+    anyMarked |= static_cast<unsigned char>(marks[0]);
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).

@@ -37,17 +37,17 @@ const int defaultLazyTimeDelta = 9;
 // settled a change marks the first two parts on ZERO and ONE and the first
 // part alone on any other level; while any is not, it marks the whole list.
 //
-// A list of up to three components, none of them clocked by the signal, is
-// kept in place; any other is in the engine's pool. `count` tells which:
-//   0 to 3: the list is in inPlace; count components are marked while settled.
-//   4 and more: the list starts at inPlace[0] in the pool; inPlace[1] are
-//     marked on ZERO and ONE, inPlace[2] on any other level, while settled.
-// The whole list is as long as the signal's list in phase three.
+// While any flip-flop is unsettled, a change marks the signal's list in
+// phase three. Otherwise the engine's own: a list of one to three
+// components marked on every change, none clocked by the signal, is kept in
+// place as byte marks (ActivationSet::byteMark, padded with unmarking); any
+// other, without the flip-flops that read the signal as D alone, is in the
+// engine's pool, from entries[0], with entries[1] components marked on
+// ZERO and ONE and entries[2] on any other level.
 struct SignalFanout {
   static constexpr int mostInPlace = 3;
-  static constexpr int pooled = mostInPlace + 1;
-  int count;
-  int inPlace[mostInPlace];
+  unsigned inPool;
+  unsigned entries[mostInPlace];
 };
 
 // What a run did, counted at a cost of a few instructions per pass: printed
@@ -60,6 +60,9 @@ struct RunStatistics {
 };
 
 struct ComponentWiring;
+
+// Rows of the table of two-input gates: one per kind, a cell per pair of levels.
+const int levelPairs = (ONE + 1) * (ONE + 1);
 
 // The gates the run loop evaluates in place, known by their callbacks; a
 // gate of two inputs, the common case, has a kind of its own. The kinds
@@ -80,6 +83,17 @@ enum class GateKind : unsigned char {
   xorGate,
   xnor,
   dff
+};
+
+// How a pass evaluates a component: by its kind, a gate in place or none
+// (its callbacks). The wiring of every gate in place holds its counts; a
+// looked-up gate has its pins here too, and its row of the table of
+// two-input gates, so that evaluating it reads these 16 bytes alone.
+struct GateInPass {
+  int in[2]; // NOT reads its input twice
+  int out;
+  unsigned char row;
+  GateKind kind;
 };
 
 class PhaseFour {
@@ -125,6 +139,7 @@ private:
   // circuit.
   ActivationSet activations;
   SignalFanout *fanouts;             // per signal
+  int *const *wholeLists;            // phaseThree->activationList
   const int *wholeLengths;           // phaseThree->lengthOfActivationList
   std::unique_ptr<int[]> fanoutPool; // the lists not kept in place, one after another
   // Flip-flops whose first evaluation of the run has not been followed by a
@@ -177,9 +192,8 @@ private:
   void evaluateActivated();
   void evaluateFetchingLevels(const int *activatedList, int n);
   const ComponentWiring *wiring; // phaseTwo->wiring
-  // Per component, the gate the run loop evaluates in place, or none. The
-  // wiring of every such component holds its counts.
-  GateKind *kinds;
+  GateInPass *inPass;            // per component
+
   void findKinds();
   const SignalValue *presentLevels; // phaseThree->currentSignals
   void evaluateByCallbacks(int c);

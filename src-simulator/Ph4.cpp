@@ -16,7 +16,7 @@ namespace {
 size_t roomForArrays() {
   return ActivationSet::roomFor(phaseTwo->numberOfComponents) +
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals) +
-         TableArena::roomFor<GateKind>(phaseTwo->numberOfComponents);
+         TableArena::roomFor<GateInPass>(phaseTwo->numberOfComponents);
 }
 
 // From this many components on, the wiring (32 bytes a component) no longer
@@ -65,7 +65,14 @@ void orderList(int s, const std::vector<bool> &maySettle, OrderedList &ordered) 
 }
 
 bool keptInPlace(const OrderedList &ordered) {
-  return ordered.components.size() <= SignalFanout::mostInPlace && ordered.clocked == 0;
+  return ordered.always <= SignalFanout::mostInPlace && ordered.clocked == 0 &&
+         (ordered.always == 0 ||
+          ordered.components[ordered.always - 1] < ActivationSet::mostByteMarked);
+}
+
+// The components marked while every flip-flop is settled.
+int settledCount(const OrderedList &ordered) {
+  return ordered.always + ordered.clocked;
 }
 
 // How many components drive each signal.
@@ -117,18 +124,38 @@ GateKind withTwoInputs(GateKind kind) {
   }
 }
 
+// A looked-up gate has two inputs (NOT one) and an output.
+bool fitsTheTable(int c, GateKind kind) {
+  const int inputs = kind == GateKind::notGate ? 1 : 2;
+  return phaseTwo->dataCountOf(c) == inputs && phaseTwo->outputCountOf(c) > 0;
+}
+
+// The first two inputs and the first output of a component (signal 0 where
+// it has fewer): the pins of a looked-up gate, and what a large circuit's
+// pass fetches ahead for any component.
+GateInPass pinsRead(int c) {
+  GateInPass gate = {};
+  const int *data = phaseTwo->dataPinsOf(c);
+  const int inputs = phaseTwo->dataCountOf(c);
+  for (int k = 0; k < 2 && k < inputs; k++)
+    gate.in[k] = data[k];
+  if (phaseTwo->outputCountOf(c) > 0)
+    gate.out = phaseTwo->outputPinsOf(c)[0];
+  return gate;
+}
+
 } // namespace
 
 PhaseFour::PhaseFour()
     : time(0), statistics(), tables(roomForArrays()),
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
-      wholeLengths(phaseThree->lengthOfActivationList), unsettledFlipFlops(0),
-      listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
+      wholeLists(phaseThree->activationList), wholeLengths(phaseThree->lengthOfActivationList),
+      unsettledFlipFlops(0), listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead), scanning(false),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
       whenScheduled(phaseThree->whenScheduled), wiring(phaseTwo->wiring),
-      kinds(tables.take<GateKind>(phaseTwo->numberOfComponents)),
+      inPass(tables.take<GateInPass>(phaseTwo->numberOfComponents)),
       presentLevels(phaseThree->currentSignals) {
   findKinds();
   formFanouts();
@@ -144,12 +171,19 @@ void PhaseFour::findKinds() {
     const ComponentWiring &w = wiring[c];
     const bool fits =
         w.callbacks != wiringOverflow && w.dataCount != wiringOverflow && w.controlCount == 0;
-    kinds[c] = fits ? ofPair[w.callbacks] : GateKind::none;
+    GateKind kind = fits ? ofPair[w.callbacks] : GateKind::none;
     if (w.dataCount == 2)
-      kinds[c] = withTwoInputs(kinds[c]);
-    // The run loop reads the pins of the kinds it looks up in place.
-    if (kinds[c] <= GateKind::notGate && w.pins != w.inPlace)
-      kinds[c] = GateKind::none;
+      kind = withTwoInputs(kind);
+    if (kind <= GateKind::notGate && !fitsTheTable(c, kind))
+      kind = GateKind::none;
+    GateInPass &gate = inPass[c];
+    gate = pinsRead(c);
+    gate.kind = kind;
+    if (kind <= GateKind::notGate) {
+      if (kind == GateKind::notGate)
+        gate.in[1] = gate.in[0];
+      gate.row = static_cast<unsigned char>(static_cast<int>(kind) * levelPairs);
+    }
   }
 }
 
@@ -159,7 +193,7 @@ std::vector<bool> PhaseFour::flipFlopsThatMaySettle() const {
   std::vector<bool> maySettle(phaseTwo->numberOfComponents, false);
   const std::vector<int> drivers = driversOfSignals();
   for (int c = 0; c < phaseTwo->numberOfComponents; c++)
-    if (kinds[c] == GateKind::dff)
+    if (inPass[c].kind == GateKind::dff)
       maySettle[c] = drivers[phaseTwo->outputPinsOf(c)[0]] == 1;
   return maySettle;
 }
@@ -176,21 +210,25 @@ void PhaseFour::formFanouts() {
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     orderList(s, maySettle, ordered);
     if (!keptInPlace(ordered))
-      pooledTotal += static_cast<long>(ordered.components.size());
+      pooledTotal += settledCount(ordered);
   }
   fanoutPool.reset(new int[pooledTotal > 0 ? pooledTotal : 1]);
-  int next = 0;
+  unsigned next = 0;
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     orderList(s, maySettle, ordered);
     SignalFanout &f = fanouts[s];
     if (keptInPlace(ordered)) {
-      f = {ordered.always, {0, 0, 0}};
-      std::copy(ordered.components.begin(), ordered.components.end(), f.inPlace);
+      f.inPool = 0;
+      for (int k = 0; k < SignalFanout::mostInPlace; k++)
+        f.entries[k] = k < ordered.always ? ActivationSet::byteMark(ordered.components[k])
+                       : k > 0            ? ActivationSet::unmarking(f.entries[0])
+                                          : 0;
       continue;
     }
-    f = {SignalFanout::pooled, {next, ordered.always + ordered.clocked, ordered.always}};
-    std::copy(ordered.components.begin(), ordered.components.end(), &fanoutPool[next]);
-    next += static_cast<int>(ordered.components.size());
+    const int count = settledCount(ordered);
+    f = {1, {next, static_cast<unsigned>(count), static_cast<unsigned>(ordered.always)}};
+    std::copy(ordered.components.begin(), ordered.components.begin() + count, &fanoutPool[next]);
+    next += static_cast<unsigned>(count);
   }
 }
 

@@ -162,14 +162,14 @@ namespace {
 const int kindsLookedUp = static_cast<int>(GateKind::notGate) + 1;
 const int levelCount = ONE + 1;
 
-// 175 bytes: a table with rows of eight, indexed by shifts, took fewer
-// instructions but more time.
+// 175 bytes, a row of levelPairs cells per kind (GateInPass::row): a table
+// with rows of eight, indexed by shifts, took fewer instructions but more
+// time.
 struct TwoInputTable {
-  SignalValue out[kindsLookedUp][levelCount][levelCount];
-  unsigned char outputPin[kindsLookedUp]; // right after the inputs: 1 for NOT, else 2
+  unsigned char out[kindsLookedUp * levelPairs];
 };
 
-// NOT reads its one input as a; b, which is then its output, is ignored.
+// NOT reads its one input as a, and as b too.
 SignalValue lookedUpLevel(GateKind kind, SignalValue a, SignalValue b) {
   const SignalValue levels[] = {a, b};
   const int pins[] = {0, 1};
@@ -194,15 +194,13 @@ SignalValue lookedUpLevel(GateKind kind, SignalValue a, SignalValue b) {
 TwoInputTable makeTwoInputTable() {
   static_assert(static_cast<int>(GateKind::and2) == 0 && static_cast<int>(GateKind::notGate) == 6,
                 "the looked-up kinds are and2 to xnor2 and NOT, first and in a row");
+  static_assert(kindsLookedUp * levelPairs <= 255, "a row starts within a byte");
   TwoInputTable table = {};
-  for (int k = 0; k < kindsLookedUp; k++) {
-    const GateKind kind = static_cast<GateKind>(k);
-    table.outputPin[k] = kind == GateKind::notGate ? 1 : 2;
+  for (int k = 0; k < kindsLookedUp; k++)
     for (int a = ZERO; a <= ONE; a++)
       for (int b = ZERO; b <= ONE; b++)
-        table.out[k][a][b] =
-            lookedUpLevel(kind, static_cast<SignalValue>(a), static_cast<SignalValue>(b));
-  }
+        table.out[k * levelPairs + a * levelCount + b] = static_cast<unsigned char>(lookedUpLevel(
+            static_cast<GateKind>(k), static_cast<SignalValue>(a), static_cast<SignalValue>(b)));
   return table;
 }
 
@@ -222,13 +220,11 @@ __attribute__((always_inline)) inline void PhaseFour::requestGateLevel(int out, 
 // for a function this long by itself.
 __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   const SignalValue *levels = presentLevels;
-  const GateKind kind = kinds[c];
+  const GateInPass &gate = inPass[c];
+  const GateKind kind = gate.kind;
   if (static_cast<int>(kind) < kindsLookedUp) {
-    // Their pins are in place (findKinds).
-    const int *pins = wiring[c].inPlace;
-    const int k = static_cast<int>(kind);
-    requestGateLevel(pins[twoInputTable.outputPin[k]],
-                     twoInputTable.out[k][levels[pins[0]]][levels[pins[1]]]);
+    const int cell = gate.row + levels[gate.in[0]] * levelCount + levels[gate.in[1]];
+    requestGateLevel(gate.out, static_cast<SignalValue>(twoInputTable.out[cell]));
     return;
   }
   const int *pins = wiring[c].pins;
@@ -304,32 +300,29 @@ void PhaseFour::evaluate(int c) {
   evaluateInPass(c);
 }
 
-// Evaluation walks the sorted list with the wiring of the component some
+// Evaluation walks the sorted list with the record of the component some
 // entries ahead fetched: at a million components it comes from memory. In a
 // large circuit the first two levels a component reads and the scheduling
-// entries of its first output are fetched too, a few entries ahead. The
-// prefetches are written in the loop itself: g++ drops the calls of a
-// function that only prefetches.
-const int wiringAhead = 32;
+// entries of its first output are fetched too, a few entries ahead, with
+// the wiring of a component that is not looked up. The prefetches are
+// written in the loop itself: g++ drops the calls of a function that only
+// prefetches.
+const int recordsAhead = 32;
 const int levelsAhead = 8;
 
 void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
   for (int k = 0; k < n; k++) {
-    if (k + wiringAhead < n)
-      __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
+    if (k + recordsAhead < n)
+      __builtin_prefetch(&inPass[activatedList[k + recordsAhead]]);
     if (k + levelsAhead < n) {
       const int c = activatedList[k + levelsAhead];
-      const int *pins = phaseTwo->dataPinsOf(c);
-      const int inputs = phaseTwo->dataCountOf(c);
-      if (inputs > 0)
-        __builtin_prefetch(&phaseThree->currentSignals[pins[0]]);
-      if (inputs > 1)
-        __builtin_prefetch(&phaseThree->currentSignals[pins[1]]);
-      if (phaseTwo->outputCountOf(c) > 0) {
-        const int out = phaseTwo->outputPinsOf(c)[0];
-        __builtin_prefetch(&scheduledLevels[out]);
-        __builtin_prefetch(&phaseThree->scheduledTimes[out]);
-      }
+      const GateInPass &gate = inPass[c];
+      const bool lookedUp = static_cast<int>(gate.kind) < kindsLookedUp;
+      __builtin_prefetch(lookedUp ? static_cast<const void *>(&gate) : &wiring[c]);
+      __builtin_prefetch(&presentLevels[gate.in[0]]);
+      __builtin_prefetch(&presentLevels[gate.in[1]]);
+      __builtin_prefetch(&scheduledLevels[gate.out]);
+      __builtin_prefetch(&scheduledTimes[gate.out]);
     }
     evaluateInPass(activatedList[k]);
   }
@@ -357,8 +350,8 @@ void PhaseFour::evaluateActivated() {
     return;
   }
   for (int k = 0; k < n; k++) {
-    if (k + wiringAhead < n)
-      __builtin_prefetch(&phaseTwo->wiring[activatedList[k + wiringAhead]]);
+    if (k + recordsAhead < n)
+      __builtin_prefetch(&inPass[activatedList[k + recordsAhead]]);
     evaluateInPass(activatedList[k]);
   }
 }
@@ -372,14 +365,17 @@ void PhaseFour::clearActivations() {
 // (SignalFanout); otherwise the signal's whole list.
 template <bool allSettled, bool summarized>
 inline void PhaseFour::activateFanout(int s, SignalValue v) {
-  const SignalFanout &f = fanouts[s];
-  if (f.count < SignalFanout::pooled) {
-    activations.markFirstOfThree<summarized>(f.inPlace, allSettled ? f.count : wholeLengths[s]);
+  if (!allSettled) {
+    activations.markEach<summarized>(wholeLists[s], wholeLengths[s]);
     return;
   }
-  const int *list = &fanoutPool[f.inPlace[0]];
-  const int n = !allSettled ? wholeLengths[s] : f.inPlace[logic::isDefinite(v) ? 1 : 2];
-  activations.markEach<summarized>(list, n);
+  const SignalFanout &f = fanouts[s];
+  if (!f.inPool) {
+    activations.markThreeBytes<summarized>(f.entries);
+    return;
+  }
+  const int *list = &fanoutPool[f.entries[0]];
+  activations.markEach<summarized>(list, static_cast<int>(f.entries[logic::isDefinite(v) ? 1 : 2]));
 }
 
 // The changes of one run: a change to the level a signal already has is

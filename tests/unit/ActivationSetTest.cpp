@@ -94,23 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A short list's entries past its count are members that stay unmarked,
-// with and without summary bits.
-TEST(ActivationSet, MarkFirstOfThreeMarksOnlyTheCount) {
+// Three byte marks mark the members they name, whatever pads them, with
+// and without summary bits; an empty list marks nothing and leaves the set
+// empty.
+TEST(ActivationSet, ThreeByteMarksMarkOnlyTheirMembers) {
   const int size = 2 * summaryWordMembers;
-  const int entries[3] = {summaryWordMembers + 70, 5, summaryWordMembers - 1};
+  const int members[3] = {summaryWordMembers + 70, 5, summaryWordMembers - 1};
   for (int count = 0; count <= 3; count++) {
     SCOPED_TRACE("count " + std::to_string(count));
-    std::vector<int> expected(entries, entries + count);
+    unsigned marks[3] = {0, 0, 0};
+    for (int k = 0; k < 3; k++)
+      marks[k] = k < count ? ActivationSet::byteMark(members[k])
+                           : ActivationSet::unmarking(k > 0 ? marks[0] : 0);
+    std::vector<int> expected(members, members + count);
     std::sort(expected.begin(), expected.end());
     SetUnderTest summarized(size), unsummarized(size);
-    summarized.set.markFirstOfThree(entries, count);
-    unsummarized.set.markFirstOfThree<false>(entries, count);
+    summarized.set.markThreeBytes(marks);
+    unsummarized.set.markThreeBytes<false>(marks);
     EXPECT_EQ(summarized.set.isEmpty(), count == 0);
+    EXPECT_EQ(unsummarized.set.isEmpty(), count == 0);
     EXPECT_EQ(summarized.listed(), expected);
     std::vector<int> taken;
     unsummarized.set.takeMarked<false>([&taken](int m) { taken.push_back(m); });
     EXPECT_EQ(taken, expected);
+  }
+}
+
+// A byte mark names the member's bit, at every bit of a byte and across
+// words.
+TEST(ActivationSet, ByteMarksNameEveryBitOfTheirByte) {
+  for (int c : {0, 1, 7, 8, 63, 64, 65, summaryWordMembers + 3}) {
+    SCOPED_TRACE("member " + std::to_string(c));
+    SetUnderTest t(summaryWordMembers + 8);
+    const unsigned mark = ActivationSet::byteMark(c);
+    const unsigned marks[3] = {mark, ActivationSet::unmarking(mark),
+                               ActivationSet::unmarking(mark)};
+    t.set.markThreeBytes(marks);
+    EXPECT_EQ(t.listed(), std::vector<int>{c});
   }
 }
 
