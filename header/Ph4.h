@@ -174,6 +174,18 @@ private:
   void listBusDrivers();
   bool handBusOver(int holder, int s);
   unsigned long eventTime(long long delay) const;
+  // What queueing a change of a signal updates.
+  struct SignalSchedule {
+    SignalValue &level;
+    unsigned long &lastTime;
+    unsigned long &queuedAt;
+  };
+  SignalSchedule scheduleOf(int s) {
+    return {scheduledLevels[s], scheduledTimes[s], whenScheduled[s]};
+  }
+  template <bool soon>
+  void queueChange(unsigned long t, int s, SignalValue v, const SignalSchedule &entries,
+                   unsigned long now);
   template <bool soon> void queueChange(unsigned long t, int s, SignalValue v);
   SignalValue *scheduledLevels;  // phaseThree->scheduledSignals
   unsigned long *scheduledTimes; // phaseThree->scheduledTimes

@@ -89,26 +89,33 @@ void reportTimeWarp(int s, SignalValue v, unsigned long t);
 
 // A request within the queue's window of the present (soon) needs no test
 // of how far ahead it lies, unless it has to move behind the signal's last
-// event.
+// event. The signal's entries and the present are found once for every
+// step of a request: a store to an entry may alias the engine's own fields.
 template <bool soon>
-__attribute__((always_inline)) inline void PhaseFour::queueChange(unsigned long t, int s,
-                                                                  SignalValue v) {
+__attribute__((always_inline)) inline void
+PhaseFour::queueChange(unsigned long t, int s, SignalValue v, const SignalSchedule &entries,
+                       unsigned long now) {
   KIRVAN_ASSERT(s >= 0 && s < phaseTwo->numberOfSignals);
-  unsigned long &lastTime = scheduledTimes[s];
   bool near = soon;
-  if (__builtin_expect(t < lastTime, 0)) {
+  if (__builtin_expect(t < entries.lastTime, 0)) {
     if (v != UNINITIALIZED && v != XXX)
       transit::reportTimeWarp(s, v, t);
-    t = lastTime + 1;
+    t = entries.lastTime + 1;
     near = false;
   }
-  scheduledLevels[s] = v;
-  lastTime = t;
-  whenScheduled[s] = time;
+  entries.level = v;
+  entries.lastTime = t;
+  entries.queuedAt = now;
   if (near)
     eventQueue.addSoon(t, s, v);
   else
     eventQueue.add(t, s, v);
+}
+
+template <bool soon>
+__attribute__((always_inline)) inline void PhaseFour::queueChange(unsigned long t, int s,
+                                                                  SignalValue v) {
+  queueChange<soon>(t, s, v, scheduleOf(s), time);
 }
 
 // A request for a level that differs from the one already scheduled, with
@@ -165,15 +172,17 @@ static_assert(gateStepsFollowTheTable(), "scheduleGateTransition takes the table
 __attribute__((always_inline)) inline void
 PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
                                   unsigned quickTime, unsigned lazyTime) {
-  const SignalValue old = scheduledLevels[signalSerialNumber];
+  const SignalSchedule entries = scheduleOf(signalSerialNumber);
+  const unsigned long now = time;
+  const SignalValue old = entries.level;
   KIRVAN_ASSERT(transit::isLevel(old) && transit::isLevel(newSignalValue) && old != newSignalValue);
-  const unsigned long quickAt = time + quickTime, lazyAt = time + lazyTime;
+  const unsigned long quickAt = now + quickTime, lazyAt = now + lazyTime;
   if (newSignalValue == XXX) {
-    queueChange<true>(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX);
+    queueChange<true>(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX, entries, now);
   } else if (logic::isDefinite(newSignalValue)) {
     if (old != XXX)
-      queueChange<true>(quickAt, signalSerialNumber, XXX);
-    queueChange<true>(lazyAt, signalSerialNumber, newSignalValue);
+      queueChange<true>(quickAt, signalSerialNumber, XXX, entries, now);
+    queueChange<true>(lazyAt, signalSerialNumber, newSignalValue, entries, now);
   } else {
     scheduleSteps(signalSerialNumber, newSignalValue, quickAt, lazyAt);
   }

@@ -364,7 +364,7 @@ void PhaseFour::clearActivations() {
 // While every flip-flop is settled, only those that the change can concern
 // (SignalFanout); otherwise the signal's whole list.
 template <bool allSettled, bool summarized>
-inline void PhaseFour::activateFanout(int s, SignalValue v) {
+__attribute__((always_inline)) inline void PhaseFour::activateFanout(int s, SignalValue v) {
   if (!allSettled) {
     activations.markEach<summarized>(wholeLists[s], wholeLengths[s]);
     return;
