@@ -49,20 +49,29 @@ public:
     anyMarked = 1;
     return fresh;
   }
+  // The tables that marking writes, taken by a loop that marks many lists
+  // and given back when it is done: a store of a mark may alias any pointer,
+  // so a loop that read them from the set would load them again after every
+  // store, and it would store the flag of a mark made every time.
+  struct Marking {
+    Word *words;
+    Word *summary;
+    unsigned any; // nonzero once a member has been marked
+  };
+  Marking startMarking() { return {bits, summary, 0}; }
+  void endMarking(const Marking &m) { anyMarked |= m.any != 0; }
   // Marks each of the count members listed, as mark does; unsummarized,
   // without the summary bits, for a pass that will read every word anyway
   // (takeMarked<false>).
-  template <bool summarized = true> void markEach(const int *members, int count) {
-    Word *const words = bits, *const summaryWords = summary;
+  template <bool summarized = true> void markEach(Marking &m, const int *members, int count) const {
     for (int k = 0; k < count; k++) {
       const unsigned c = static_cast<unsigned>(members[k]);
       KIRVAN_ASSERT(c < static_cast<unsigned>(size));
       if (summarized)
-        summaryWords[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
-      words[c >> wordShift] |= Word{1} << (c & bitMask);
+        m.summary[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
+      m.words[c >> wordShift] |= Word{1} << (c & bitMask);
     }
-    if (count > 0)
-      anyMarked = 1;
+    m.any |= static_cast<unsigned>(count);
   }
   // A member's byte mark: the byte of the table of marks that holds its
   // bit, and that bit, in one word (byte << 8 | bit), for members below
@@ -78,22 +87,19 @@ public:
   // a test, since the lengths of short lists follow no pattern the processor
   // could predict. A list of fewer members pads with unmarking, best of its
   // first member's byte; an empty one is three unmarkings.
-  template <bool summarized = true> void markThreeBytes(const unsigned *marks) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "member c's byte holds bit c & 7");
-    unsigned char *const bytes = reinterpret_cast<unsigned char *>(bits);
-    Word *const summaryWords = summary;
-    const auto markByte = [&](unsigned m) __attribute__((always_inline)) {
-      KIRVAN_ASSERT(m >> 8 < static_cast<unsigned>(numberOfWords) * sizeof(Word));
-      const unsigned char bit = static_cast<unsigned char>(m);
-      bytes[m >> 8] |= bit;
-      // A byte's word is its number >> 3; an unmarking leaves its summary bit.
-      if (summarized)
-        summaryWords[m >> (8 + 3 + wordShift)] |= Word{bit != 0} << (m >> (8 + 3) & bitMask);
-    };
-    markByte(marks[0]);
-    markByte(marks[1]);
-    markByte(marks[2]);
-    anyMarked |= static_cast<unsigned char>(marks[0]);
+  template <bool summarized = true>
+  void markThreeBytes(Marking &m, const unsigned *byteMarks) const {
+    markByte<summarized>(m, byteMarks[0]);
+    markByte<summarized>(m, byteMarks[1]);
+    markByte<summarized>(m, byteMarks[2]);
+    m.any |= byteMarks[0] & 0xffu;
+  }
+  // Marks each of count members given by their byte marks.
+  template <bool summarized = true>
+  void markEachByte(Marking &m, const unsigned *byteMarks, int count) const {
+    for (int k = 0; k < count; k++)
+      markByte<summarized>(m, byteMarks[k]);
+    m.any |= static_cast<unsigned>(count);
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
@@ -177,6 +183,17 @@ private:
   int anyMarked;
   bool all; // markAll since the set was cleared
   bool noneMarked() const;
+  template <bool summarized>
+  __attribute__((always_inline)) void markByte(Marking &m, unsigned byteMark) const {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "member c's byte holds bit c & 7");
+    KIRVAN_ASSERT(byteMark >> 8 < static_cast<unsigned>(numberOfWords) * sizeof(Word));
+    const unsigned char bit = static_cast<unsigned char>(byteMark);
+    reinterpret_cast<unsigned char *>(m.words)[byteMark >> 8] |= bit;
+    // A byte's word is its number >> 3; an unmarking leaves its summary bit.
+    if (summarized)
+      m.summary[byteMark >> (8 + 3 + wordShift)] |= Word{bit != 0}
+                                                    << (byteMark >> (8 + 3) & bitMask);
+  }
   void clearMarks();
   ActivationSet(const ActivationSet &) = delete;
   ActivationSet &operator=(const ActivationSet &) = delete;

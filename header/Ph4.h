@@ -138,10 +138,13 @@ private:
   // A bit per component: the marks stay in the cache even for a large
   // circuit.
   ActivationSet activations;
-  SignalFanout *fanouts;             // per signal
-  int *const *wholeLists;            // phaseThree->activationList
-  const int *wholeLengths;           // phaseThree->lengthOfActivationList
-  std::unique_ptr<int[]> fanoutPool; // the lists not kept in place, one after another
+  SignalFanout *fanouts;   // per signal
+  int *const *wholeLists;  // phaseThree->activationList
+  const int *wholeLengths; // phaseThree->lengthOfActivationList
+  // Without its own lists (members beyond byte marks) the engine marks the
+  // whole lists always: a settled flip-flop evaluated again changes nothing.
+  bool fanoutsFormed;
+  std::unique_ptr<unsigned[]> fanoutPool; // byte marks of the lists not kept in place
   // Flip-flops whose first evaluation of the run has not been followed by a
   // second, and per component whether it is such a flip-flop (unsettled),
   // or one that may settle, or neither. Empty when no flip-flop may settle.
@@ -153,7 +156,15 @@ private:
   void noteFlipFlopEvaluation(int c, bool first);
   bool listAhead;  // the wiring outgrows the cache: a pass lists its components first
   bool fetchAhead; // the tables outgrow the caches: evaluation fetches levels ahead
-  template <bool allSettled, bool summarized> void activateFanout(int s, SignalValue v);
+  // The tables a run of changes reads to mark fan-outs, held by the run.
+  struct FanoutTables {
+    const SignalFanout *fanouts;
+    const unsigned *pool;
+    int *const *wholeLists;
+    const int *wholeLengths;
+  };
+  template <bool allSettled, bool summarized>
+  void activateFanout(ActivationSet::Marking &marking, const FanoutTables &t, int s, SignalValue v);
   // The marks of the coming pass: made without summary bits, to be found by
   // reading every word, when the time applies many changes.
   bool scanning;

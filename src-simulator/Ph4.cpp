@@ -65,9 +65,7 @@ void orderList(int s, const std::vector<bool> &maySettle, OrderedList &ordered) 
 }
 
 bool keptInPlace(const OrderedList &ordered) {
-  return ordered.always <= SignalFanout::mostInPlace && ordered.clocked == 0 &&
-         (ordered.always == 0 ||
-          ordered.components[ordered.always - 1] < ActivationSet::mostByteMarked);
+  return ordered.always <= SignalFanout::mostInPlace && ordered.clocked == 0;
 }
 
 // The components marked while every flip-flop is settled.
@@ -151,6 +149,7 @@ PhaseFour::PhaseFour()
       activations(tables, phaseTwo->numberOfComponents),
       fanouts(tables.take<SignalFanout>(phaseTwo->numberOfSignals)),
       wholeLists(phaseThree->activationList), wholeLengths(phaseThree->lengthOfActivationList),
+      fanoutsFormed(phaseTwo->numberOfComponents <= ActivationSet::mostByteMarked),
       unsettledFlipFlops(0), listAhead(phaseTwo->numberOfComponents >= componentsListedAhead),
       fetchAhead(phaseTwo->numberOfSignals >= signalsFetchedAhead), scanning(false),
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
@@ -205,6 +204,8 @@ void PhaseFour::formFanouts() {
     for (int c = 0; c < phaseTwo->numberOfComponents; c++)
       settling[c] = maySettle[c] ? Settling::settled : Settling::never;
   }
+  if (!fanoutsFormed)
+    return;
   OrderedList ordered;
   long pooledTotal = 0;
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
@@ -212,7 +213,7 @@ void PhaseFour::formFanouts() {
     if (!keptInPlace(ordered))
       pooledTotal += settledCount(ordered);
   }
-  fanoutPool.reset(new int[pooledTotal > 0 ? pooledTotal : 1]);
+  fanoutPool.reset(new unsigned[pooledTotal > 0 ? pooledTotal : 1]);
   unsigned next = 0;
   for (int s = 0; s < phaseTwo->numberOfSignals; s++) {
     orderList(s, maySettle, ordered);
@@ -227,8 +228,8 @@ void PhaseFour::formFanouts() {
     }
     const int count = settledCount(ordered);
     f = {1, {next, static_cast<unsigned>(count), static_cast<unsigned>(ordered.always)}};
-    std::copy(ordered.components.begin(), ordered.components.begin() + count, &fanoutPool[next]);
-    next += static_cast<unsigned>(count);
+    for (int k = 0; k < count; k++)
+      fanoutPool[next++] = ActivationSet::byteMark(ordered.components[k]);
   }
 }
 

@@ -229,6 +229,17 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
   }
   const int *pins = wiring[c].pins;
   SignalValue next;
+  if (kind == GateKind::dff) {
+    int &state = phaseTwo->state[c];
+    if (__builtin_expect(state == 0 || unsettledFlipFlops != 0, 0))
+      noteFlipFlopEvaluation(c, state == 0);
+    // Its output follows its four data inputs; it schedules with its own
+    // delays, here, so that the gates' delays stay constants below.
+    const int q = pins[4];
+    if (logic::dffStep(state, levels, pins, next) && next != scheduledLevels[q])
+      scheduleGateTransition(q, next, msi::quickTime, msi::lazyTime);
+    return;
+  }
   int n; // inputs, before the output
   switch (kind) {
   case GateKind::andGate:
@@ -255,22 +266,11 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     n = wiring[c].dataCount;
     next = logic::gateNot(logic::parityOf(levels, pins, n));
     break;
-  case GateKind::dff: {
-    int &state = phaseTwo->state[c];
-    if (__builtin_expect(state == 0 || unsettledFlipFlops != 0, 0))
-      noteFlipFlopEvaluation(c, state == 0);
-    // Its output follows its four data inputs; it schedules with its own
-    // delays, here, so that the gates' delays stay constants below.
-    const int q = pins[4];
-    if (logic::dffStep(state, levels, pins, next) && next != scheduledLevels[q])
-      scheduleGateTransition(q, next, msi::quickTime, msi::lazyTime);
-    return;
-  }
   case GateKind::none:
     evaluateByCallbacks(c);
     return;
   default:
-    __builtin_unreachable(); // the looked-up kinds are taken above
+    __builtin_unreachable(); // the looked-up kinds and the flip-flop are taken above
   }
   // Every gate above has one output, right after its data inputs.
   requestGateLevel(pins[n], next);
@@ -364,24 +364,29 @@ void PhaseFour::clearActivations() {
 // While every flip-flop is settled, only those that the change can concern
 // (SignalFanout); otherwise the signal's whole list.
 template <bool allSettled, bool summarized>
-__attribute__((always_inline)) inline void PhaseFour::activateFanout(int s, SignalValue v) {
+__attribute__((always_inline)) inline void
+PhaseFour::activateFanout(ActivationSet::Marking &marking, const FanoutTables &t, int s,
+                          SignalValue v) {
   if (!allSettled) {
-    activations.markEach<summarized>(wholeLists[s], wholeLengths[s]);
+    activations.markEach<summarized>(marking, t.wholeLists[s], t.wholeLengths[s]);
     return;
   }
-  const SignalFanout &f = fanouts[s];
+  const SignalFanout &f = t.fanouts[s];
   if (!f.inPool) {
-    activations.markThreeBytes<summarized>(f.entries);
+    activations.markThreeBytes<summarized>(marking, f.entries);
     return;
   }
-  const int *list = &fanoutPool[f.entries[0]];
-  activations.markEach<summarized>(list, static_cast<int>(f.entries[logic::isDefinite(v) ? 1 : 2]));
+  activations.markEachByte<summarized>(marking, &t.pool[f.entries[0]],
+                                       static_cast<int>(f.entries[logic::isDefinite(v) ? 1 : 2]));
 }
 
 // The changes of one run: a change to the level a signal already has is
 // no event. Returns how many changes were events.
 template <bool watched, bool allSettled, bool summarized>
 inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
+  // Taken before the first mark, which may alias any pointer of the engine.
+  ActivationSet::Marking marking = activations.startMarking();
+  const FanoutTables tables = {fanouts, fanoutPool.get(), wholeLists, wholeLengths};
   int applied = 0;
   for (int i = 0; i < n; i++) {
     const int s = run[i].signalSerialNumber;
@@ -392,8 +397,9 @@ inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *leve
     applied++;
     if (watched)
       runHooks.levelApplied(s, v);
-    activateFanout<allSettled, summarized>(s, v);
+    activateFanout<allSettled, summarized>(marking, tables, s, v);
   }
+  activations.endMarking(marking);
   return applied;
 }
 
@@ -401,10 +407,11 @@ inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *leve
 // the summary; the others keep it, which a pass that reads every word does
 // not need but does not mind.
 int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
+  const bool allSettled = unsettledFlipFlops == 0 && fanoutsFormed;
   if (runHooks.levelApplied)
-    return unsettledFlipFlops != 0 ? applyRun<true, false, true>(run, n, levels)
-                                   : applyRun<true, true, true>(run, n, levels);
-  if (unsettledFlipFlops != 0)
+    return allSettled ? applyRun<true, true, true>(run, n, levels)
+                      : applyRun<true, false, true>(run, n, levels);
+  if (!allSettled)
     return applyRun<false, false, true>(run, n, levels);
   return scanning ? applyRun<false, true, false>(run, n, levels)
                   : applyRun<false, true, true>(run, n, levels);

@@ -57,7 +57,9 @@ TEST_P(ActivationSetMarks, ListsEachMarkedMemberOnceInOrder) {
   // Marked without summary bits, found by reading every word; one member
   // marked by mark, with its summary bit, is found too.
   SetUnderTest scanned(c.size);
-  scanned.set.markEach<false>(c.marks.data(), static_cast<int>(c.marks.size()));
+  ActivationSet::Marking marking = scanned.set.startMarking();
+  scanned.set.markEach<false>(marking, c.marks.data(), static_cast<int>(c.marks.size()));
+  scanned.set.endMarking(marking);
   if (!c.marks.empty())
     scanned.set.mark(c.marks.front());
   taken.clear();
@@ -109,8 +111,14 @@ TEST(ActivationSet, ThreeByteMarksMarkOnlyTheirMembers) {
     std::vector<int> expected(members, members + count);
     std::sort(expected.begin(), expected.end());
     SetUnderTest summarized(size), unsummarized(size);
-    summarized.set.markThreeBytes(marks);
-    unsummarized.set.markThreeBytes<false>(marks);
+    for (SetUnderTest *t : {&summarized, &unsummarized}) {
+      ActivationSet::Marking marking = t->set.startMarking();
+      if (t == &summarized)
+        t->set.markThreeBytes(marking, marks);
+      else
+        t->set.markThreeBytes<false>(marking, marks);
+      t->set.endMarking(marking);
+    }
     EXPECT_EQ(summarized.set.isEmpty(), count == 0);
     EXPECT_EQ(unsummarized.set.isEmpty(), count == 0);
     EXPECT_EQ(summarized.listed(), expected);
@@ -129,7 +137,9 @@ TEST(ActivationSet, ByteMarksNameEveryBitOfTheirByte) {
     const unsigned mark = ActivationSet::byteMark(c);
     const unsigned marks[3] = {mark, ActivationSet::unmarking(mark),
                                ActivationSet::unmarking(mark)};
-    t.set.markThreeBytes(marks);
+    ActivationSet::Marking marking = t.set.startMarking();
+    t.set.markThreeBytes(marking, marks);
+    t.set.endMarking(marking);
     EXPECT_EQ(t.listed(), std::vector<int>{c});
   }
 }
