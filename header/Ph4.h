@@ -54,7 +54,7 @@ struct SignalFanout {
 // after the run with -p 0 1.
 struct RunStatistics {
   unsigned long long eventsApplied; // queued changes that changed a level
-  unsigned long long evaluations;   // components evaluated in passes
+  unsigned long long evaluations;   // components evaluated in passes, counted only with -p 0 1
   unsigned long long passes;
   double secondsSimulating; // in the passes, from the first to the last
 };
@@ -213,6 +213,7 @@ private:
   void runPasses();
   void restart();
   void evaluateActivated();
+  template <bool counted> void evaluateMarked();
   void evaluateFetchingLevels(const int *activatedList, int n);
   const ComponentWiring *wiring; // phaseTwo->wiring
   GateInPass *inPass;            // per component

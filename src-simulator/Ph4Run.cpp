@@ -328,6 +328,18 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
   }
 }
 
+// Without statistics to print the pass does not count its evaluations, so
+// that counting costs nothing then.
+template <bool counted> void PhaseFour::evaluateMarked() {
+  const auto evaluate = [this](int c) __attribute__((always_inline)) {
+    evaluateInPass(c);
+  };
+  const int evaluated =
+      scanning ? activations.takeMarked<false>(evaluate) : activations.takeMarked<true>(evaluate);
+  if (counted)
+    statistics.evaluations += evaluated;
+}
+
 // A small circuit's pass evaluates as it finds the marks; a larger one
 // lists them first, to fetch the wiring and levels it will read ahead.
 void PhaseFour::evaluateActivated() {
@@ -335,11 +347,10 @@ void PhaseFour::evaluateActivated() {
     return;                   // a pass whose events changed no level reads no bits
   eventQueue.startFrom(time); // the gates' requests then lie within its window
   if (!listAhead) {
-    const auto evaluate = [this](int c) __attribute__((always_inline)) {
-      evaluateInPass(c);
-    };
-    statistics.evaluations +=
-        scanning ? activations.takeMarked<false>(evaluate) : activations.takeMarked<true>(evaluate);
+    if (statisticsAsked())
+      evaluateMarked<true>();
+    else
+      evaluateMarked<false>();
     return;
   }
   const int n = activations.list();
@@ -372,7 +383,7 @@ PhaseFour::activateFanout(ActivationSet::Marking &marking, const FanoutTables &t
     return;
   }
   const SignalFanout &f = t.fanouts[s];
-  if (!f.inPool) {
+  if (__builtin_expect(!f.inPool, 1)) { // in place, as most lists are
     activations.markThreeBytes<summarized>(marking, f.entries);
     return;
   }

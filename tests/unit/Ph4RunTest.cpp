@@ -102,7 +102,8 @@ TEST_F(RunLoop, StatisticsLineOnlyWhenAsked) {
     else
       EXPECT_EQ(printed, "");
     EXPECT_EQ(phaseFour->statistics.eventsApplied, 4u);
-    EXPECT_EQ(phaseFour->statistics.evaluations, 5u);
+    // Only a run that prints them counts its evaluations.
+    EXPECT_EQ(phaseFour->statistics.evaluations, flag == 1 ? 5u : 0u);
     EXPECT_EQ(phaseFour->statistics.passes, 4u);
     tearDownTestNetlist();
   }
