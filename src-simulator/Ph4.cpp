@@ -19,8 +19,9 @@ size_t roomForArrays() {
          TableArena::roomFor<GateInPass>(phaseTwo->numberOfComponents);
 }
 
-// From this many components on, the wiring (32 bytes a component) no longer
-// stays in the processor's second-level cache.
+// From this many components on, what a pass reads of its components (16
+// bytes a component, and the 32-byte wiring of those not looked up) no longer
+// stays in the processor's second-level cache beside the per-signal tables.
 const int componentsListedAhead = 1 << 15;
 
 // From this many signals on, the per-signal tables (about 40 bytes a signal)
