@@ -85,8 +85,8 @@ public:
   static unsigned unmarking(unsigned byteMark) { return byteMark & ~0xffu; }
   // Marks what three byte marks mark, as markEach does: without a loop or
   // a test, since the lengths of short lists follow no pattern the processor
-  // could predict. A list of fewer members pads with unmarking, best of its
-  // first member's byte; an empty one is three unmarkings.
+  // could predict. A list of fewer members is padded with unmarkings of its
+  // first member's byte, an empty one with three of byte 0.
   template <bool summarized = true>
   void markThreeBytes(Marking &m, const unsigned *byteMarks) const {
     markByte<summarized>(m, byteMarks[0]);

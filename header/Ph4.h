@@ -38,7 +38,7 @@ const int defaultLazyTimeDelta = 9;
 // part alone on any other level; while any is not, it marks the whole list.
 //
 // While any flip-flop is unsettled, a change marks the signal's list in
-// phase three. Otherwise the engine's own: a list of one to three
+// phase three. Otherwise the engine's own: a list of up to three
 // components marked on every change, none clocked by the signal, is kept in
 // place as byte marks (ActivationSet::byteMark, padded with unmarking); any
 // other, without the flip-flops that read the signal as D alone, is in the
@@ -154,7 +154,7 @@ private:
   std::vector<bool> flipFlopsThatMaySettle() const;
   void formFanouts();
   void noteFlipFlopEvaluation(int c, bool first);
-  bool listAhead;  // the wiring outgrows the cache: a pass lists its components first
+  bool listAhead;  // the records outgrow the cache: a pass lists its components first
   bool fetchAhead; // the tables outgrow the caches: evaluation fetches levels ahead
   // The tables a run of changes reads to mark fan-outs, held by the run.
   struct FanoutTables {
@@ -217,7 +217,6 @@ private:
   void evaluateFetchingLevels(const int *activatedList, int n);
   const ComponentWiring *wiring; // phaseTwo->wiring
   GateInPass *inPass;            // per component
-
   void findKinds();
   const SignalValue *presentLevels; // phaseThree->currentSignals
   void evaluateByCallbacks(int c);

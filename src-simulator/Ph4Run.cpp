@@ -341,7 +341,7 @@ template <bool counted> void PhaseFour::evaluateMarked() {
 }
 
 // A small circuit's pass evaluates as it finds the marks; a larger one
-// lists them first, to fetch the wiring and levels it will read ahead.
+// lists them first, to fetch the records and levels it will read ahead.
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return;                   // a pass whose events changed no level reads no bits
