@@ -35,7 +35,7 @@ lost the X display $DISPLAY"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 start_x
 vcd=$harness_tmp/lost.vcd
-start_circuit "$build/1-bit-ALU" -K 0000 -v "$source_dir/circuits/1-bit-ALU.vectors" -w "$vcd"
+start_circuit "$build/1-bit-ALU" -K 0000 -v "$source_dir/circuits/1-bit-ALU.vectors" -w "$vcd" || finish
 sleep 1
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null

@@ -39,7 +39,9 @@ start_x() {
   local fifo=$harness_tmp/displayfd n=
   rm -f "$fifo"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp 3>"$fifo" >"$harness_tmp/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves (the check
+  # below, or a circuit stopped) refuses the next circuit while it does.
+  Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset 3>"$fifo" >"$harness_tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 20 n <"$fifo" || true
   rm -f "$fifo"
@@ -57,6 +59,8 @@ start_x() {
 # Runs a circuit program with the given arguments and waits for its window
 # (id in $win, size in $width and $height) and for its first picture. Output
 # goes to the files $out and $err.
+# Fails (status 1) without a window; a caller ends there, since xwininfo
+# and xprop given no window wait for a click.
 start_circuit() {
   local program=$1
   shift

@@ -30,7 +30,7 @@ cases=(
 )
 for c in "${cases[@]}"; do
   read -r script level alu adder xor <<<"$c"
-  start_circuit "$program" -F "$script"
+  start_circuit "$program" -F "$script" || finish
   expect_equal "-F $script (level $level): One_Bit_ALU box" "$(alu_top)" "$alu"
   expect_equal "-F $script (level $level): Full_Adder box" "$(adder_box)" "$adder"
   expect_equal "-F $script (level $level): Xor of the adder" "$(xor_body)" "$xor"

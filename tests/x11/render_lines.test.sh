@@ -14,28 +14,28 @@ line_in_cell() {
   column_has "$cx" $((cy - 3)) $((cy + 3)) 000000
 }
 
-start_circuit "$program"
+start_circuit "$program" || finish
 expect_equal "line to the probe" "$(line_in_cell 2)" yes
 expect_equal "line to the multiplexer" "$(line_in_cell 3)" yes
 expect_equal "nothing in the empty cell 5b" "$(line_in_cell 4)" no
 stop_circuit
 
-start_circuit "$program" -F 2
+start_circuit "$program" -F 2 || finish
 expect_equal "F2: no line to the probe" "$(line_in_cell 2)" no
 expect_equal "F2: no line to the multiplexer" "$(line_in_cell 3)" no
 stop_circuit
 
-start_circuit "$program" -F 22
+start_circuit "$program" -F 22 || finish
 expect_equal "F2 twice: the line is back" "$(line_in_cell 2)" yes
 stop_circuit
 
-start_circuit "$program" -m
+start_circuit "$program" -m || finish
 expect_equal "-m: no line to the probe" "$(line_in_cell 2)" no
 expect_equal "-m: line to the multiplexer" "$(line_in_cell 3)" yes
 stop_circuit
 
 # Leads off (F4): no tabs, so no lines either.
-start_circuit "$program" -F 4
+start_circuit "$program" -F 4 || finish
 expect_equal "F4: no line to the probe" "$(line_in_cell 2)" no
 stop_circuit
 finish
