@@ -375,9 +375,9 @@ bool build(const Sandbox &sandbox, int slot, const GradeSettings &settings,
                                    std::string("../") + supportFileName};
   for (const std::string &source : submission.sources)
     command.push_back(sourceArgument(source));
-  // The libraries the library itself needs: the web view's HTTP server, and
-  // libX11 unless it was built without its window.
-  command.insert(command.end(), {settings.library, "-lcpp-httplib", "-pthread"});
+  // The libraries the library itself needs: libX11 unless it was built
+  // without its window. A graded run has no web view, so no run path to it.
+  command.insert(command.end(), {settings.library, "-pthread"});
 #ifndef KIRVAN_NO_X11
   command.push_back("-lX11");
 #endif

@@ -3,9 +3,11 @@
 // about 30 times a second, and publishes them only when they changed, with
 // the change from the frame before (one run of lines of the SVG, which draws
 // one element per line). Server threads only copy what was published and
-// queue the page's input; every request must carry the token.
+// queue the page's input; every request must carry the token. The HTTP
+// server is a module loaded by openWebView.
 #include "WebView.h"
 
+#include <dlfcn.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -15,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <httplib.h>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "Ph4.h"
 #include "Ph5.h"
 #include "SvgCanvas.h"
+#include "WebHttp.h"
 #include "cmdLine.h"
 #include "ssiRT.h"
 
@@ -59,9 +62,20 @@ struct Published {
   std::string wholeEvent, changeEvent;
 };
 
+class Routes : public WebRoutes {
+public:
+  bool authorised(const std::string &token) override;
+  HttpReply get(const std::string &path) override;
+  HttpReply post(const std::string &path, const std::string &body) override;
+  bool beginStream(HttpReply &refusal) override;
+  std::string nextMessage(unsigned long &sent, bool &last) override;
+  void endStream() override;
+};
+
 class WebServer {
 public:
-  httplib::Server http;
+  Routes routes;
+  std::unique_ptr<WebHttp> http;
   std::thread thread;
   std::string token;
   std::mutex mutex; // guards what follows
@@ -227,30 +241,24 @@ bool firstFrame(std::unique_lock<std::mutex> &lock) {
   }) && server->frame.number > 0;
 }
 
-void replyText(httplib::Response &res, int status, const std::string &text) {
-  res.status = status;
-  res.set_content(text, "text/plain; charset=utf-8");
+HttpReply text(int status, const std::string &body) {
+  return {status, "text/plain; charset=utf-8", body, false};
 }
 
-void queueInput(httplib::Response &res, int eventType, int keyChar) {
+HttpReply queueInput(int eventType, int keyChar) {
   std::lock_guard<std::mutex> lock(server->mutex);
-  if (server->inputs.size() >= mostWaitingInputs) {
-    replyText(res, 503, "too many inputs are waiting for the run\n");
-    return;
-  }
+  if (server->inputs.size() >= mostWaitingInputs)
+    return text(503, "too many inputs are waiting for the run\n");
   server->inputs.push_back({eventType, keyChar});
-  res.status = 204;
+  return {204, "", "", false};
 }
 
 // A snapshot's part, once there is one.
-void replySnapshot(httplib::Response &res, std::string Published::*part, const char *type) {
+HttpReply snapshot(std::string Published::*part, const char *type) {
   std::unique_lock<std::mutex> lock(server->mutex);
-  if (!firstFrame(lock)) {
-    replyText(res, 503, "the run has not drawn the schematic yet\n");
-    return;
-  }
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(server->frame.*part, type);
+  if (!firstFrame(lock))
+    return text(503, "the run has not drawn the schematic yet\n");
+  return {200, type, server->frame.*part, true};
 }
 
 // "x y" in picture pixels, each 0 to 4095.
@@ -261,40 +269,70 @@ bool pointerBody(const std::string &body, const char *format, int &x, int &y, ch
   return n == (word ? 3 : 2) && x >= 0 && y >= 0 && x <= 4095 && y <= 4095;
 }
 
-void postKey(const httplib::Request &req, httplib::Response &res) {
+HttpReply postKey(const std::string &body) {
   ScriptedKey key{};
-  if (req.body.find('\0') != std::string::npos || !parseKeyName(req.body.c_str(), key)) {
-    replyText(res, 400,
-              "the key must be one printable character, F1 to F35, Left, Up, Right or Down\n");
-    return;
-  }
-  queueInput(res, key.eventType, key.keyChar);
+  if (body.find('\0') != std::string::npos || !parseKeyName(body.c_str(), key))
+    return text(400,
+                "the key must be one printable character, F1 to F35, Left, Up, Right or Down\n");
+  return queueInput(key.eventType, key.keyChar);
 }
 
-void postClick(const httplib::Request &req, httplib::Response &res) {
+HttpReply postClick(const std::string &body) {
   int x, y;
-  if (!pointerBody(req.body, "%d %d%c", x, y, nullptr)) {
-    replyText(res, 400, "a click is \"x y\", picture pixels from 0 to 4095\n");
-    return;
-  }
-  queueInput(res, paneClickEvent, packPointer(1, x, y));
+  if (!pointerBody(body, "%d %d%c", x, y, nullptr))
+    return text(400, "a click is \"x y\", picture pixels from 0 to 4095\n");
+  return queueInput(paneClickEvent, packPointer(1, x, y));
 }
 
-void postWheel(const httplib::Request &req, httplib::Response &res) {
+HttpReply postWheel(const std::string &body) {
   int x, y;
   char way[4] = "";
-  const bool read = pointerBody(req.body, "%3s %d %d%c", x, y, way);
+  const bool read = pointerBody(body, "%3s %d %d%c", x, y, way);
   const std::string direction = way;
-  if (!read || (direction != "in" && direction != "out")) {
-    replyText(res, 400, "a wheel step is \"in x y\" or \"out x y\", picture pixels 0 to 4095\n");
-    return;
-  }
+  if (!read || (direction != "in" && direction != "out"))
+    return text(400, "a wheel step is \"in x y\" or \"out x y\", picture pixels 0 to 4095\n");
   const int wheelUp = 4, wheelDown = 5;
-  queueInput(res, buttonPressEvent, packPointer(direction == "in" ? wheelUp : wheelDown, x, y));
+  return queueInput(buttonPressEvent, packPointer(direction == "in" ? wheelUp : wheelDown, x, y));
 }
 
-// The next message of one page's stream, or "" after a keep-alive wait.
-std::string nextMessage(unsigned long &sent, bool &last) {
+const HttpReply notFound = {404, "", "", false};
+
+bool Routes::authorised(const std::string &token) {
+  return sameToken(token, server->token);
+}
+
+HttpReply Routes::get(const std::string &path) {
+  if (path == "/")
+    return {200, "text/html; charset=utf-8", webPage, false};
+  if (path == "/svg")
+    return snapshot(&Published::svg, "image/svg+xml");
+  if (path == "/state")
+    return snapshot(&Published::state, "application/json");
+  return notFound;
+}
+
+HttpReply Routes::post(const std::string &path, const std::string &body) {
+  if (path == "/key")
+    return postKey(body);
+  if (path == "/click")
+    return postClick(body);
+  if (path == "/wheel")
+    return postWheel(body);
+  return notFound;
+}
+
+bool Routes::beginStream(HttpReply &refusal) {
+  std::lock_guard<std::mutex> lock(server->mutex);
+  if (server->streams >= mostStreams) {
+    refusal = text(503, "too many pages are watching this run\n");
+    return false;
+  }
+  server->streams++;
+  return true;
+}
+
+// The next message of one page's stream, or a comment after a keep-alive wait.
+std::string Routes::nextMessage(unsigned long &sent, bool &last) {
   std::unique_lock<std::mutex> lock(server->mutex);
   server->changed.wait_for(lock, keepAliveEvery,
                            [&] { return server->frame.number != sent || server->ended; });
@@ -311,64 +349,25 @@ std::string nextMessage(unsigned long &sent, bool &last) {
   return ": still running\n\n";
 }
 
-void getEvents(const httplib::Request &, httplib::Response &res) {
+void Routes::endStream() {
   {
     std::lock_guard<std::mutex> lock(server->mutex);
-    if (server->streams >= mostStreams) {
-      replyText(res, 503, "too many pages are watching this run\n");
-      return;
-    }
-    server->streams++;
+    server->streams--;
   }
-  res.set_header("Cache-Control", "no-store");
-  auto sent = std::make_shared<unsigned long>(0);
-  res.set_chunked_content_provider(
-      "text/event-stream",
-      [sent](size_t, httplib::DataSink &sink) {
-        bool last = false;
-        const std::string message = nextMessage(*sent, last);
-        if (!sink.write(message.data(), message.size()))
-          return false;
-        if (last)
-          sink.done();
-        return true;
-      },
-      [](bool) {
-        {
-          std::lock_guard<std::mutex> lock(server->mutex);
-          server->streams--;
-        }
-        server->changed.notify_all();
-      });
+  server->changed.notify_all();
 }
 
-void route(httplib::Server &http) {
-  http.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
-    if (sameToken(req.get_param_value("token"), server->token))
-      return httplib::Server::HandlerResponse::Unhandled;
-    replyText(res, 403, "this address needs the token the program printed\n");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  http.Get("/", [](const httplib::Request &, httplib::Response &res) {
-    res.set_content(webPage, "text/html; charset=utf-8");
-  });
-  http.Get("/svg", [](const httplib::Request &, httplib::Response &res) {
-    replySnapshot(res, &Published::svg, "image/svg+xml");
-  });
-  http.Get("/state", [](const httplib::Request &, httplib::Response &res) {
-    replySnapshot(res, &Published::state, "application/json");
-  });
-  http.Get("/events", getEvents);
-  http.Post("/key", postKey);
-  http.Post("/click", postClick);
-  http.Post("/wheel", postWheel);
-  http.set_payload_max_length(4096);
-  // The library's default also shares the port (SO_REUSEPORT): a second run
-  // on it would get half of this one's requests.
-  http.set_socket_options([](int socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+// The HTTP server, from the module beside the library (found as shared
+// libraries are, the program's run path first).
+std::unique_ptr<WebHttp> loadServer(WebRoutes &routes) {
+  void *module = dlopen(webModuleName, RTLD_NOW | RTLD_LOCAL);
+  void *entry = module ? dlsym(module, webModuleEntry) : nullptr;
+  if (!entry) {
+    const char *why = dlerror();
+    fail(std::string("-b: the web view's server cannot be loaded: ") + (why ? why : webModuleName) +
+         "\n");
+  }
+  return std::unique_ptr<WebHttp>(reinterpret_cast<MakeWebHttp *>(entry)(routes));
 }
 
 // A run without a window whose picture has the size -g gives: clicks and the
@@ -407,15 +406,14 @@ void openWebView() {
     return;
   server = new WebServer;
   server->token = randomToken();
-  route(server->http);
+  server->http = loadServer(server->routes);
   const char *loopback = "127.0.0.1";
-  const int port = webPort == 0 ? server->http.bind_to_any_port(loopback)
-                                : (server->http.bind_to_port(loopback, webPort) ? webPort : -1);
+  const int port = server->http->bind(loopback, webPort);
   if (port < 0) {
     fail("-b " + std::to_string(webPort) + ": cannot serve on " + loopback + ":" +
          std::to_string(webPort) + " (the port is taken or not allowed)\n");
   }
-  server->thread = std::thread([] { server->http.listen_after_bind(); });
+  server->thread = std::thread([] { server->http->serve(); });
   std::cerr << "schematic at http://" << loopback << ":" << port << "/?token=" << server->token
             << "\n";
   flushConsole();
@@ -454,7 +452,7 @@ void closeWebView() {
     // The pages that watch are told, as far as they are listening.
     server->changed.wait_for(lock, endGrace, [] { return server->streams == 0; });
   }
-  server->http.stop();
+  server->http->stop();
   server->thread.join();
   delete server;
   server = nullptr;

@@ -43,6 +43,37 @@ if [ "$got" != "$expected" ]; then
   exit 1
 fi
 
+# The web view's server is a module the installed programs load for -b from
+# the installation; without -b nothing of it, nor its HTTP library, is loaded.
+serves() { # <program> <arguments...>: prints the address within 10 s
+  "$@" -X -b 0 -T 100 >/dev/null 2>"$work/web.err" &
+  local pid=$! tries
+  for ((tries = 0; tries < 100; tries++)); do
+    grep -q '^schematic at http://127\.0\.0\.1:[0-9]*/?token=[0-9a-f]\{32\}$' "$work/web.err" && break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  [ "$tries" -lt 100 ] || { echo "no address from $*:"; cat "$work/web.err"; exit 1; }
+}
+for program in "$work/with-pkg-config" "$work/user/user_circuit"; do
+  serves "$program"
+  if readelf -d "$program" | grep -q 'NEEDED.*httplib'; then
+    echo "$program loads the HTTP library at its start"
+    exit 1
+  fi
+done
+serves "$work/prefix/bin/kirvan-run" "$work/circuit.json"
+mv "$work/prefix/$libdir/kirvan" "$work/moved"
+"$work/with-pkg-config" -X -b 0 -T 100 >/dev/null 2>"$work/web.err" && status=0 || status=$?
+expected="-b: the web view's server cannot be loaded: libkirvan-web.so: cannot open shared object file: No such file or directory"
+if [ "$status" -ne 1 ] || [ "$(head -1 "$work/web.err")" != "$expected" ]; then
+  echo "without its module, -b: status $status (wanted 1), standard error:"
+  cat "$work/web.err"
+  exit 1
+fi
+mv "$work/moved" "$work/prefix/$libdir/kirvan"
+
 package=$work/prefix/$libdir/cmake/kirvan
 grep -q 'INTERFACE_COMPILE_FEATURES "cxx_std_17"' "$package/kirvanTargets.cmake" ||
   { echo "the installed target does not ask for C++17"; exit 1; }
