@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -357,17 +358,47 @@ void Routes::endStream() {
   server->changed.notify_all();
 }
 
-// The HTTP server, from the module beside the library (found as shared
-// libraries are, the program's run path first).
+// The directories the dynamic linker searches for the program's own
+// libraries, in its order: LD_LIBRARY_PATH, the program's run path, the
+// system's. They are asked of the program's own handle, since a plain
+// dlopen searches the run path of its caller, which under AddressSanitizer
+// is the sanitizer's library.
+std::vector<std::string> librarySearchPath() {
+  void *program = dlopen(nullptr, RTLD_LAZY);
+  Dl_serinfo size;
+  if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+    return {};
+  std::vector<Dl_serinfo> room(size.dls_size / sizeof(Dl_serinfo) + 1);
+  Dl_serinfo *info = room.data();
+  *info = size;
+  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
+    return {};
+  std::vector<std::string> folders;
+  for (unsigned i = 0; i < info->dls_cnt; i++)
+    folders.push_back(info->dls_serpath[i].dls_name);
+  return folders;
+}
+
+// The HTTP server, from the module installed beside the library: the first
+// one found in the program's library search path.
 std::unique_ptr<WebHttp> loadServer(WebRoutes &routes) {
-  void *module = dlopen(webModuleName, RTLD_NOW | RTLD_LOCAL);
-  void *entry = module ? dlsym(module, webModuleEntry) : nullptr;
-  if (!entry) {
-    const char *why = dlerror();
-    fail(std::string("-b: the web view's server cannot be loaded: ") + (why ? why : webModuleName) +
-         "\n");
+  const std::string cannot = std::string("-b: the web view's server cannot be loaded: ");
+  std::string searched;
+  for (const std::string &folder : librarySearchPath()) {
+    const std::string path = folder + "/" + webModuleName;
+    searched += (searched.empty() ? "" : ":") + folder;
+    if (access(path.c_str(), F_OK) != 0)
+      continue;
+    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *entry = module ? dlsym(module, webModuleEntry) : nullptr;
+    if (!entry) {
+      const char *why = dlerror();
+      fail(cannot + (why ? why : path) + "\n");
+    }
+    return std::unique_ptr<WebHttp>(reinterpret_cast<MakeWebHttp *>(entry)(routes));
   }
-  return std::unique_ptr<WebHttp>(reinterpret_cast<MakeWebHttp *>(entry)(routes));
+  fail(cannot + webModuleName + " is in none of the program's library folders (" + searched +
+       ")\n");
 }
 
 // A run without a window whose picture has the size -g gives: clicks and the

@@ -66,8 +66,9 @@ done
 serves "$work/prefix/bin/kirvan-run" "$work/circuit.json"
 mv "$work/prefix/$libdir/kirvan" "$work/moved"
 "$work/with-pkg-config" -X -b 0 -T 100 >/dev/null 2>"$work/web.err" && status=0 || status=$?
-expected="-b: the web view's server cannot be loaded: libkirvan-web.so: cannot open shared object file: No such file or directory"
-if [ "$status" -ne 1 ] || [ "$(head -1 "$work/web.err")" != "$expected" ]; then
+expected="-b: the web view's server cannot be loaded: libkirvan-web.so is in none of the program's library folders ("
+got=$(head -1 "$work/web.err")
+if [ "$status" -ne 1 ] || [ "${got:0:${#expected}}" != "$expected" ]; then
   echo "without its module, -b: status $status (wanted 1), standard error:"
   cat "$work/web.err"
   exit 1
