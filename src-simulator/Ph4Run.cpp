@@ -306,9 +306,12 @@ void PhaseFour::evaluate(int c) {
 // entries of its first output are fetched too, a few entries ahead, with
 // the wiring of a component that is not looked up. The prefetches are
 // written in the loop itself: g++ drops the calls of a function that only
-// prefetches.
-const int recordsAhead = 32;
-const int levelsAhead = 8;
+// prefetches. How far ahead follows from a memory access's latency over an
+// evaluation's time: at a million components 64 and 32 entries took a tenth
+// off the time per event where 32 and 8 had been chosen for evaluations
+// that took longer.
+const int recordsAhead = 64;
+const int levelsAhead = 32;
 
 void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
   for (int k = 0; k < n; k++) {
