@@ -303,8 +303,8 @@ void PhaseFour::evaluate(int c) {
 // Evaluation walks the sorted list with the record of the component some
 // entries ahead fetched: at a million components it comes from memory. In a
 // large circuit the first two levels a component reads and the scheduling
-// entries of its first output are fetched too, a few entries ahead, with
-// the wiring of a component that is not looked up. The prefetches are
+// entries of its first output are fetched too, nearer ahead, with the
+// wiring of a component that is not looked up. The prefetches are
 // written in the loop itself: g++ drops the calls of a function that only
 // prefetches. How far ahead follows from a memory access's latency over an
 // evaluation's time: at a million components 64 and 32 entries took a tenth
