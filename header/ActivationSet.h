@@ -56,10 +56,12 @@ public:
   struct Marking {
     Word *words;
     Word *summary;
-    unsigned any; // nonzero once a member has been marked
+    // Its lowest byte is nonzero once a member has been marked: byte
+    // marks are gathered whole, the bit of each in that byte.
+    unsigned any;
   };
   Marking startMarking() { return {bits, summary, 0}; }
-  void endMarking(const Marking &m) { anyMarked |= m.any != 0; }
+  void endMarking(const Marking &m) { anyMarked |= (m.any & 0xffu) != 0; }
   // Marks each of the count members listed, as mark does; unsummarized,
   // without the summary bits, for a pass that will read every word anyway
   // (takeMarked<false>).
@@ -71,7 +73,7 @@ public:
         m.summary[c >> summaryShift] |= Word{1} << (c >> wordShift & bitMask);
       m.words[c >> wordShift] |= Word{1} << (c & bitMask);
     }
-    m.any |= static_cast<unsigned>(count);
+    m.any |= count > 0;
   }
   // A member's byte mark: the byte of the table of marks that holds its
   // bit, and that bit, in one word (byte << 8 | bit), for members below
@@ -92,14 +94,14 @@ public:
     markByte<summarized>(m, byteMarks[0]);
     markByte<summarized>(m, byteMarks[1]);
     markByte<summarized>(m, byteMarks[2]);
-    m.any |= byteMarks[0] & 0xffu;
+    m.any |= byteMarks[0];
   }
   // Marks each of count members given by their byte marks.
   template <bool summarized = true>
   void markEachByte(Marking &m, const unsigned *byteMarks, int count) const {
     for (int k = 0; k < count; k++)
       markByte<summarized>(m, byteMarks[k]);
-    m.any |= static_cast<unsigned>(count);
+    m.any |= count > 0;
   }
   bool isMarked(int c) const { return bits[c >> wordShift] >> (c & bitMask) & 1; }
   // Marks every member (the start of a run and a restart).
@@ -125,29 +127,35 @@ public:
   // that the summary names; otherwise every word, a few at a time, which
   // costs less when a pass has marked many, and finds the marks made
   // without summary bits too.
-  template <bool summarized = true, typename Visit> int takeMarked(Visit visit) {
+  template <bool summarized = true, typename Visit>
+  __attribute__((always_inline)) int takeMarked(Visit visit) {
     anyMarked = all = false; // markAll set every bit and summary bit
     int count = 0;
+    // The tables are held here: visit may call anything, after which the
+    // set's fields would be read again.
+    Word *const marks = bits;
+    Word *const summaries = summary;
+    const int words = numberOfWords, summaryWords = numberOfSummaryWords;
     auto takeWord = [&](int w) __attribute__((always_inline)) {
-      Word b = bits[w];
-      bits[w] = 0;
+      Word b = marks[w];
+      marks[w] = 0;
       for (; b; b &= b - 1, count++)
         visit(w * bitsPerWord + __builtin_ctzl(b));
     };
     if (summarized) {
-      for (int v = 0; v < numberOfSummaryWords; v++) {
-        Word words = summary[v];
-        summary[v] = 0;
-        for (; words; words &= words - 1)
-          takeWord(v * bitsPerWord + __builtin_ctzl(words));
+      for (int v = 0; v < summaryWords; v++) {
+        Word named = summaries[v];
+        summaries[v] = 0;
+        for (; named; named &= named - 1)
+          takeWord(v * bitsPerWord + __builtin_ctzl(named));
       }
     } else {
       static_assert(scanStep == 4, "the test below reads scanStep words");
-      for (int w = 0; w < numberOfWords; w += scanStep)
-        if (bits[w] | bits[w + 1] | bits[w + 2] | bits[w + 3])
+      for (int w = 0; w < words; w += scanStep)
+        if (marks[w] | marks[w + 1] | marks[w + 2] | marks[w + 3])
           for (int k = w; k < w + scanStep; k++)
             takeWord(k);
-      std::fill(summary, summary + numberOfSummaryWords, Word{0});
+      std::fill(summaries, summaries + summaryWords, Word{0});
     }
     if (anyMarked)
       clear();

@@ -42,11 +42,13 @@ const int defaultLazyTimeDelta = 9;
 // components marked on every change, none clocked by the signal, is kept in
 // place as byte marks (ActivationSet::byteMark, padded with unmarking); any
 // other, without the flip-flops that read the signal as D alone, is in the
-// engine's pool, from entries[0], with entries[1] components marked on
-// ZERO and ONE and entries[2] on any other level.
-struct SignalFanout {
+// engine's pool, from entries[0] without its inPool bit, with entries[1]
+// components marked on ZERO and ONE and entries[2] on any other level. A
+// byte mark never has that bit, nor has a place in the pool, which holds
+// fewer entries than the circuit has pins.
+struct alignas(16) SignalFanout {
   static constexpr int mostInPlace = 3;
-  unsigned inPool;
+  static constexpr unsigned inPool = 1u << 31;
   unsigned entries[mostInPlace];
 };
 
@@ -88,7 +90,8 @@ enum class GateKind : unsigned char {
 // How a pass evaluates a component: by its kind, a gate in place or none
 // (its callbacks). The wiring of every gate in place holds its counts; a
 // looked-up gate has its pins here too, and its row of the table of
-// two-input gates, so that evaluating it reads these 16 bytes alone.
+// two-input gates, so that evaluating it reads these 16 bytes alone. A
+// looked-up gate's output has no other driver (PhaseFour::noteGateRequest).
 struct GateInPass {
   int in[2]; // NOT reads its input twice
   int out;
@@ -209,6 +212,9 @@ private:
                               unsigned quickTime, unsigned lazyTime);
   void scheduleSteps(int signalSerialNumber, SignalValue newSignalValue, unsigned long quickAt,
                      unsigned long lazyAt);
+  void scheduleGateSteps(int signalSerialNumber, SignalValue newSignalValue,
+                         const SignalSchedule &entries, unsigned long now, unsigned long quickAt,
+                         unsigned long lazyAt);
   void prepareRun();
   void runPasses();
   void restart();
@@ -218,9 +224,15 @@ private:
   const ComponentWiring *wiring; // phaseTwo->wiring
   GateInPass *inPass;            // per component
   void findKinds();
+  // The requests of the looked-up gates evaluated since the last component
+  // of another kind, in the order evaluated: one per component at most.
+  QueuedChange *notedRequests;
+  QueuedChange *noteGateRequest(int out, SignalValue next, QueuedChange *noted);
+  QueuedChange *scheduleNotedRequests(QueuedChange *notedEnd);
   const SignalValue *presentLevels; // phaseThree->currentSignals
   void evaluateByCallbacks(int c);
-  void evaluateInPass(int c);
+  // Given and returns where the next noted request goes.
+  QueuedChange *evaluateInPass(int c, QueuedChange *noted);
   void requestGateLevel(int out, SignalValue next);
   void clearActivations();
   void applyNextEvents();

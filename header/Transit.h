@@ -172,14 +172,34 @@ static_assert(gateStepsFollowTheTable(), "scheduleGateTransition takes the table
 __attribute__((always_inline)) inline void
 PhaseFour::scheduleGateTransition(int signalSerialNumber, SignalValue newSignalValue,
                                   unsigned quickTime, unsigned lazyTime) {
-  const SignalSchedule entries = scheduleOf(signalSerialNumber);
   const unsigned long now = time;
+  scheduleGateSteps(signalSerialNumber, newSignalValue, scheduleOf(signalSerialNumber), now,
+                    now + quickTime, now + lazyTime);
+}
+
+// The same with the signal's entries, the present and the step times given:
+// requests made together find them once, since a store to the queue or to a
+// signal's times may alias the engine's fields.
+__attribute__((always_inline)) inline void
+PhaseFour::scheduleGateSteps(int signalSerialNumber, SignalValue newSignalValue,
+                             const SignalSchedule &entries, unsigned long now,
+                             unsigned long quickAt, unsigned long lazyAt) {
   const SignalValue old = entries.level;
   KIRVAN_ASSERT(transit::isLevel(old) && transit::isLevel(newSignalValue) && old != newSignalValue);
-  const unsigned long quickAt = now + quickTime, lazyAt = now + lazyTime;
   if (newSignalValue == XXX) {
     queueChange<true>(old == ONE ? lazyAt : quickAt, signalSerialNumber, XXX, entries, now);
   } else if (logic::isDefinite(newSignalValue)) {
+    KIRVAN_ASSERT(quickAt <= lazyAt);
+    if (old != XXX && __builtin_expect(quickAt >= entries.lastTime, 1)) {
+      // Neither step goes back in time: the signal's entries take the
+      // second's values at once.
+      entries.level = newSignalValue;
+      entries.lastTime = lazyAt;
+      entries.queuedAt = now;
+      eventQueue.addSoon(quickAt, signalSerialNumber, XXX);
+      eventQueue.addSoon(lazyAt, signalSerialNumber, newSignalValue);
+      return;
+    }
     if (old != XXX)
       queueChange<true>(quickAt, signalSerialNumber, XXX, entries, now);
     queueChange<true>(lazyAt, signalSerialNumber, newSignalValue, entries, now);

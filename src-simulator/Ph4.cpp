@@ -16,7 +16,8 @@ namespace {
 size_t roomForArrays() {
   return ActivationSet::roomFor(phaseTwo->numberOfComponents) +
          TableArena::roomFor<SignalFanout>(phaseTwo->numberOfSignals) +
-         TableArena::roomFor<GateInPass>(phaseTwo->numberOfComponents);
+         TableArena::roomFor<GateInPass>(phaseTwo->numberOfComponents) +
+         TableArena::roomFor<QueuedChange>(phaseTwo->numberOfComponents);
 }
 
 // From this many components on, what a pass reads of its components (16
@@ -156,25 +157,30 @@ PhaseFour::PhaseFour()
       scheduledLevels(phaseThree->scheduledSignals), scheduledTimes(phaseThree->scheduledTimes),
       whenScheduled(phaseThree->whenScheduled), wiring(phaseTwo->wiring),
       inPass(tables.take<GateInPass>(phaseTwo->numberOfComponents)),
+      notedRequests(tables.take<QueuedChange>(phaseTwo->numberOfComponents)),
       presentLevels(phaseThree->currentSignals) {
   findKinds();
   formFanouts();
 }
 
 // A gate of hundreds of inputs, or one given control inputs, leaves its
-// kind to the callbacks.
+// kind to the callbacks. A gate whose output another component drives too
+// is not looked up: its request has to be judged after the other's.
 void PhaseFour::findKinds() {
   GateKind ofPair[wiringOverflow];
   for (int k = 0; k < phaseTwo->numberOfCallbackPairs; k++)
     ofPair[k] = gateKindOf(phaseTwo->callbackPairs[k]);
+  const std::vector<int> drivers = driversOfSignals();
   for (int c = 0; c < phaseTwo->numberOfComponents; c++) {
     const ComponentWiring &w = wiring[c];
     const bool fits =
         w.callbacks != wiringOverflow && w.dataCount != wiringOverflow && w.controlCount == 0;
     GateKind kind = fits ? ofPair[w.callbacks] : GateKind::none;
-    if (w.dataCount == 2)
+    const bool drivesAlone =
+        phaseTwo->outputCountOf(c) > 0 && drivers[phaseTwo->outputPinsOf(c)[0]] == 1;
+    if (w.dataCount == 2 && drivesAlone)
       kind = withTwoInputs(kind);
-    if (kind <= GateKind::notGate && !fitsTheTable(c, kind))
+    if (kind <= GateKind::notGate && !(drivesAlone && fitsTheTable(c, kind)))
       kind = GateKind::none;
     GateInPass &gate = inPass[c];
     gate = pinsRead(c);
@@ -220,7 +226,6 @@ void PhaseFour::formFanouts() {
     orderList(s, maySettle, ordered);
     SignalFanout &f = fanouts[s];
     if (keptInPlace(ordered)) {
-      f.inPool = 0;
       for (int k = 0; k < SignalFanout::mostInPlace; k++)
         f.entries[k] = k < ordered.always ? ActivationSet::byteMark(ordered.components[k])
                        : k > 0            ? ActivationSet::unmarking(f.entries[0])
@@ -228,7 +233,9 @@ void PhaseFour::formFanouts() {
       continue;
     }
     const int count = settledCount(ordered);
-    f = {1, {next, static_cast<unsigned>(count), static_cast<unsigned>(ordered.always)}};
+    KIRVAN_ASSERT(next < SignalFanout::inPool);
+    f = {{next | SignalFanout::inPool, static_cast<unsigned>(count),
+          static_cast<unsigned>(ordered.always)}};
     for (int k = 0; k < count; k++)
       fanoutPool[next++] = ActivationSet::byteMark(ordered.components[k]);
   }

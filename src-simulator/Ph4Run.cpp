@@ -214,19 +214,58 @@ __attribute__((always_inline)) inline void PhaseFour::requestGateLevel(int out, 
     scheduleGateTransition(out, next, ssi::quickTime, ssi::lazyTime);
 }
 
+// A looked-up gate's request is noted without a branch and scheduled with
+// the others of its run of looked-up gates: whether a gate's level changes
+// follows no pattern the processor could predict, and a branch dropping the
+// requests for the level already scheduled was mispredicted on a good part
+// of the evaluations. A request for that level is written past the last one
+// and left there. The run ends before a component of another kind is
+// evaluated, which may drive or read any signal's schedule, and with the
+// pass; meanwhile nothing else schedules the gates' outputs, which no other
+// component drives.
+//
+// Where the next request goes is the loop's own, not a field: a store of a
+// request may alias the engine's fields.
+__attribute__((always_inline)) inline QueuedChange *
+PhaseFour::noteGateRequest(int out, SignalValue next, QueuedChange *noted) {
+  *noted = {out, next};
+  return noted + (next != scheduledLevels[out]);
+}
+
+// Schedules the requests noted up to notedEnd and returns where the next
+// one goes. The tables are read once: a store to the queue may alias any
+// pointer of the engine.
+QueuedChange *PhaseFour::scheduleNotedRequests(QueuedChange *notedEnd) {
+  const QueuedChange *requests = notedRequests;
+  const int noted = static_cast<int>(notedEnd - requests);
+  const unsigned long now = time;
+  const unsigned long quickAt = now + ssi::quickTime, lazyAt = now + ssi::lazyTime;
+  SignalValue *levels = scheduledLevels;
+  unsigned long *times = scheduledTimes, *queuedAt = whenScheduled;
+  for (int k = 0; k < noted; k++) {
+    const int s = requests[k].signalSerialNumber;
+    scheduleGateSteps(s, requests[k].sigValue, {levels[s], times[s], queuedAt[s]}, now, quickAt,
+                      lazyAt);
+  }
+  return notedRequests;
+}
+
 // The gates evaluated in place compute what their callbacks compute
-// (GateLogic.h), without a call through a pointer, and share one inlined
-// scheduling step. Inlined into the loops of the pass, which g++ would not do
-// for a function this long by itself.
-__attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
+// (GateLogic.h), without a call through a pointer; the looked-up ones note
+// their requests, the others schedule theirs in one inlined step after the
+// noted ones. Inlined into the loops of the pass, which g++ would not do for
+// a function this long by itself.
+__attribute__((always_inline)) inline QueuedChange *PhaseFour::evaluateInPass(int c,
+                                                                              QueuedChange *noted) {
   const SignalValue *levels = presentLevels;
   const GateInPass &gate = inPass[c];
   const GateKind kind = gate.kind;
   if (static_cast<int>(kind) < kindsLookedUp) {
     const int cell = gate.row + levels[gate.in[0]] * levelCount + levels[gate.in[1]];
-    requestGateLevel(gate.out, static_cast<SignalValue>(twoInputTable.out[cell]));
-    return;
+    return noteGateRequest(gate.out, static_cast<SignalValue>(twoInputTable.out[cell]), noted);
   }
+  if (noted != notedRequests)
+    noted = scheduleNotedRequests(noted);
   const int *pins = wiring[c].pins;
   SignalValue next;
   if (kind == GateKind::dff) {
@@ -238,7 +277,7 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     const int q = pins[4];
     if (logic::dffStep(state, levels, pins, next) && next != scheduledLevels[q])
       scheduleGateTransition(q, next, msi::quickTime, msi::lazyTime);
-    return;
+    return noted;
   }
   int n; // inputs, before the output
   switch (kind) {
@@ -268,12 +307,13 @@ __attribute__((always_inline)) inline void PhaseFour::evaluateInPass(int c) {
     break;
   case GateKind::none:
     evaluateByCallbacks(c);
-    return;
+    return noted;
   default:
     __builtin_unreachable(); // the looked-up kinds and the flip-flop are taken above
   }
   // Every gate above has one output, right after its data inputs.
   requestGateLevel(pins[n], next);
+  return noted;
 }
 
 // A flip-flop's first evaluation of a run leaves it unsettled, its next
@@ -297,7 +337,7 @@ void PhaseFour::evaluateByCallbacks(int c) {
 
 void PhaseFour::evaluate(int c) {
   eventQueue.startFrom(time);
-  evaluateInPass(c);
+  scheduleNotedRequests(evaluateInPass(c, notedRequests));
 }
 
 // Evaluation walks the sorted list with the record of the component some
@@ -309,11 +349,14 @@ void PhaseFour::evaluate(int c) {
 // prefetches. How far ahead follows from a memory access's latency over an
 // evaluation's time: at a million components 64 and 32 entries took a tenth
 // off the time per event where 32 and 8 had been chosen for evaluations
-// that took longer.
+// that took longer. The noted requests are scheduled every few dozen, while
+// the entries fetched for them are still in the cache.
 const int recordsAhead = 64;
 const int levelsAhead = 32;
+const int mostNotedAhead = 32;
 
 void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
+  QueuedChange *noted = notedRequests;
   for (int k = 0; k < n; k++) {
     if (k + recordsAhead < n)
       __builtin_prefetch(&inPass[activatedList[k + recordsAhead]]);
@@ -326,19 +369,25 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
       __builtin_prefetch(&presentLevels[gate.in[1]]);
       __builtin_prefetch(&scheduledLevels[gate.out]);
       __builtin_prefetch(&scheduledTimes[gate.out]);
+      __builtin_prefetch(&whenScheduled[gate.out], 1);
     }
-    evaluateInPass(activatedList[k]);
+    noted = evaluateInPass(activatedList[k], noted);
+    if (noted - notedRequests >= mostNotedAhead)
+      noted = scheduleNotedRequests(noted);
   }
+  scheduleNotedRequests(noted);
 }
 
 // Without statistics to print the pass does not count its evaluations, so
 // that counting costs nothing then.
 template <bool counted> void PhaseFour::evaluateMarked() {
-  const auto evaluate = [this](int c) __attribute__((always_inline)) {
-    evaluateInPass(c);
+  QueuedChange *noted = notedRequests;
+  const auto evaluate = [ this, &noted ](int c) __attribute__((always_inline)) {
+    noted = evaluateInPass(c, noted);
   };
   const int evaluated =
       scanning ? activations.takeMarked<false>(evaluate) : activations.takeMarked<true>(evaluate);
+  scheduleNotedRequests(noted);
   if (counted)
     statistics.evaluations += evaluated;
 }
@@ -363,11 +412,13 @@ void PhaseFour::evaluateActivated() {
     evaluateFetchingLevels(activatedList, n);
     return;
   }
+  QueuedChange *noted = notedRequests;
   for (int k = 0; k < n; k++) {
     if (k + recordsAhead < n)
       __builtin_prefetch(&inPass[activatedList[k + recordsAhead]]);
-    evaluateInPass(activatedList[k]);
+    noted = evaluateInPass(activatedList[k], noted);
   }
+  scheduleNotedRequests(noted);
 }
 
 void PhaseFour::clearActivations() {
@@ -386,11 +437,12 @@ PhaseFour::activateFanout(ActivationSet::Marking &marking, const FanoutTables &t
     return;
   }
   const SignalFanout &f = t.fanouts[s];
-  if (__builtin_expect(!f.inPool, 1)) { // in place, as most lists are
+  const unsigned first = f.entries[0];
+  if (__builtin_expect(!(first & SignalFanout::inPool), 1)) { // in place, as most lists are
     activations.markThreeBytes<summarized>(marking, f.entries);
     return;
   }
-  activations.markEachByte<summarized>(marking, &t.pool[f.entries[0]],
+  activations.markEachByte<summarized>(marking, &t.pool[first & ~SignalFanout::inPool],
                                        static_cast<int>(f.entries[logic::isDefinite(v) ? 1 : 2]));
 }
 
@@ -401,14 +453,15 @@ inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *leve
   // Taken before the first mark, which may alias any pointer of the engine.
   ActivationSet::Marking marking = activations.startMarking();
   const FanoutTables tables = {fanouts, fanoutPool.get(), wholeLists, wholeLengths};
-  int applied = 0;
+  int applied = n; // nearly every change is an event
   for (int i = 0; i < n; i++) {
     const int s = run[i].signalSerialNumber;
     const SignalValue v = run[i].sigValue;
-    if (v == levels[s])
+    if (__builtin_expect(v == levels[s], 0)) {
+      applied--;
       continue;
+    }
     levels[s] = v;
-    applied++;
     if (watched)
       runHooks.levelApplied(s, v);
     activateFanout<allSettled, summarized>(marking, tables, s, v);

@@ -464,18 +464,25 @@ Signal levelSource(char how, const char *name, int column) {
   return s;
 }
 
+// A component of a library kind evaluated in place, or the same kind
+// through its callbacks.
+void placeKind(const char *kind, const SD &at, const Signal &in, const Signal &out, bool inPlace) {
+  ComponentRegistration r = registrationOf(kindRow(kind));
+  if (!inPlace) {
+    r.drawDynamic = drawNothing;
+    r.decal = kind;
+  }
+  r.dataIn = &in;
+  r.out = &out;
+  addComponent(r, at);
+}
+
 // A Dff evaluated in place, or the same kind through its callbacks.
 void placeFlipFlop(const SD &at, const Signal &in, const Signal &q, bool inPlace) {
-  if (inPlace) {
+  if (inPlace)
     Dff(at, in, q);
-    return;
-  }
-  ComponentRegistration r = registrationOf(kindRow("Dff"));
-  r.drawDynamic = drawNothing;
-  r.decal = "Dff";
-  r.dataIn = &in;
-  r.out = &q;
-  addComponent(r, at);
+  else
+    placeKind("Dff", at, in, q, false);
 }
 
 std::vector<Applied> flipFlopEvents(const FlipFlopCase &k, bool inPlace) {
@@ -578,6 +585,57 @@ TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlw
     }
     if (runs[0] != runs[1]) {
       ADD_FAILURE() << "seed " << seed << ": the flip-flops evaluated in place differ";
+      mismatches++;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Random small netlists of gates where now and then two gates drive one net,
+// a short a student may wire. A pass's gates evaluated in place must give
+// the events of the same gates evaluated through their callbacks, where
+// each request is judged after those made before it in the pass.
+struct SharedOutputNetlist : SeededNumbers {
+  bool inPlace;
+  void build() {
+    const int sources = 1 + next() % 3, gates = 2 + next() % 8;
+    Signal nets(sources + gates, "n");
+    const Signal one(1, ONE, 1, "one");
+    int column = 0;
+    auto here = [&column] { return nextPlace(column); };
+    for (int k = 0; k < sources; k++) {
+      const Signal &init = next() % 2 ? one : Zero;
+      if (next() % 2 == 0)
+        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
+      else
+        PowerOn(here(), nets[k], next() % 40, init);
+    }
+    const char *kinds[] = {"And", "Or", "Nand", "Nor", "Xor", "Xnor", "Not"};
+    for (int k = sources; k < sources + gates; k++) {
+      const int a = next() % (sources + gates), b = next() % (sources + gates);
+      const char *kind = kinds[next() % 7];
+      const bool shared = next() % 3 == 0;
+      const Signal in = std::strcmp(kind, "Not") == 0 ? nets[a] : (nets[a], nets[b]);
+      placeKind(kind, here(), in, shared ? nets[sources + next() % gates] : nets[k], inPlace);
+    }
+  }
+};
+
+TEST_F(SettledNets, GatesSharingAnOutputGiveTheEventsOfGatesEvaluatedThroughTheirCallbacks) {
+  int mismatches = 0;
+  for (unsigned long seed = 1; seed <= 400; seed++) {
+    std::vector<Applied> runs[2];
+    for (const bool inPlace : {false, true}) {
+      SharedOutputNetlist netlist{{seed}, inPlace};
+      applied.clear();
+      buildTestNetlist([&netlist] { netlist.build(); });
+      stopTime = 800;
+      phaseFour->run();
+      tearDownTestNetlist();
+      runs[inPlace] = applied;
+    }
+    if (runs[0] != runs[1]) {
+      ADD_FAILURE() << "seed " << seed << ": the gates evaluated in place differ";
       mismatches++;
     }
   }
