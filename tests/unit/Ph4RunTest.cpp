@@ -570,12 +570,14 @@ struct RandomSequentialNetlist : SeededNumbers {
   }
 };
 
-TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlways) {
+// Runs 400 seeds of a random netlist, its components in place and through
+// their callbacks, and fails each seed whose events differ.
+template <typename Netlist> int seedsWhoseEventsDiffer(const char *components) {
   int mismatches = 0;
   for (unsigned long seed = 1; seed <= 400; seed++) {
     std::vector<Applied> runs[2];
     for (const bool inPlace : {false, true}) {
-      RandomSequentialNetlist netlist{{seed}, inPlace};
+      Netlist netlist{{seed}, inPlace};
       applied.clear();
       buildTestNetlist([&netlist] { netlist.build(); });
       stopTime = 800;
@@ -584,11 +586,15 @@ TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlw
       runs[inPlace] = applied;
     }
     if (runs[0] != runs[1]) {
-      ADD_FAILURE() << "seed " << seed << ": the flip-flops evaluated in place differ";
+      ADD_FAILURE() << "seed " << seed << ": the " << components << " evaluated in place differ";
       mismatches++;
     }
   }
-  EXPECT_EQ(mismatches, 0);
+  return mismatches;
+}
+
+TEST_F(SettledNets, RandomSequentialNetlistsGiveTheEventsOfFlipFlopsEvaluatedAlways) {
+  EXPECT_EQ(seedsWhoseEventsDiffer<RandomSequentialNetlist>("flip-flops"), 0);
 }
 
 // Random small netlists of gates where now and then two gates drive one net,
@@ -622,24 +628,7 @@ struct SharedOutputNetlist : SeededNumbers {
 };
 
 TEST_F(SettledNets, GatesSharingAnOutputGiveTheEventsOfGatesEvaluatedThroughTheirCallbacks) {
-  int mismatches = 0;
-  for (unsigned long seed = 1; seed <= 400; seed++) {
-    std::vector<Applied> runs[2];
-    for (const bool inPlace : {false, true}) {
-      SharedOutputNetlist netlist{{seed}, inPlace};
-      applied.clear();
-      buildTestNetlist([&netlist] { netlist.build(); });
-      stopTime = 800;
-      phaseFour->run();
-      tearDownTestNetlist();
-      runs[inPlace] = applied;
-    }
-    if (runs[0] != runs[1]) {
-      ADD_FAILURE() << "seed " << seed << ": the gates evaluated in place differ";
-      mismatches++;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(seedsWhoseEventsDiffer<SharedOutputNetlist>("gates"), 0);
 }
 
 } // namespace
