@@ -382,6 +382,22 @@ SD nextPlace(int &column) {
   return SD((std::to_string(1 + at / 20) + char('a' + at % 20)).c_str());
 }
 
+// The first nets of a random netlist driven by sources, each starting at
+// ZERO or ONE: one in clockOneIn a clock, the others power-ons of a time
+// below powerOnWithin.
+void placeSources(SeededNumbers &random, const Signal &nets, int sources, const Signal &one,
+                  unsigned clockOneIn, unsigned powerOnWithin, int &column) {
+  auto next = [&random] { return random.next(); };
+  auto here = [&column] { return nextPlace(column); };
+  for (int k = 0; k < sources; k++) {
+    const Signal &init = next() % 2 ? one : Zero;
+    if (next() % clockOneIn == 0)
+      Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
+    else
+      PowerOn(here(), nets[k], next() % powerOnWithin, init);
+  }
+}
+
 // Random small netlists: power-on sources and a clock feeding gates whose
 // inputs may come from any net, feedback included.
 struct RandomNetlist : SeededNumbers {
@@ -392,13 +408,7 @@ struct RandomNetlist : SeededNumbers {
     const Signal one(1, ONE, 1, "one");
     int column = 0;
     auto here = [&column] { return nextPlace(column); };
-    for (int k = 0; k < sources; k++) {
-      const Signal &init = next() % 2 ? one : Zero;
-      if (next() % 4 == 0)
-        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
-      else
-        PowerOn(here(), nets[k], next() % 40, init);
-    }
+    placeSources(*this, nets, sources, one, 4, 40, column);
     for (int k = sources; k < sources + gates; k++) {
       const int a = next() % (sources + gates), b = next() % (sources + gates);
       const Signal in = (nets[a], nets[b]);
@@ -548,13 +558,7 @@ struct RandomSequentialNetlist : SeededNumbers {
         return one;
       return nets[pick];
     };
-    for (int k = 0; k < sources; k++) {
-      const Signal &init = next() % 2 ? one : Zero;
-      if (next() % 2 == 0)
-        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
-      else
-        PowerOn(here(), nets[k], next() % 60, init);
-    }
+    placeSources(*this, nets, sources, one, 2, 60, column);
     for (int k = sources; k < sources + gates; k++) {
       const Signal in = (anyNet(), anyNet());
       if (next() % 2)
@@ -609,13 +613,7 @@ struct SharedOutputNetlist : SeededNumbers {
     const Signal one(1, ONE, 1, "one");
     int column = 0;
     auto here = [&column] { return nextPlace(column); };
-    for (int k = 0; k < sources; k++) {
-      const Signal &init = next() % 2 ? one : Zero;
-      if (next() % 2 == 0)
-        Clock(here(), nets[k], 5 + next() % 30, next() % 20, 40 + next() % 60, init);
-      else
-        PowerOn(here(), nets[k], next() % 40, init);
-    }
+    placeSources(*this, nets, sources, one, 2, 40, column);
     const char *kinds[] = {"And", "Or", "Nand", "Nor", "Xor", "Xnor", "Not"};
     for (int k = sources; k < sources + gates; k++) {
       const int a = next() % (sources + gates), b = next() % (sources + gates);
