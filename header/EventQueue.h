@@ -48,12 +48,13 @@ public:
   // at that time asking for a gate's delays).
   void addSoon(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
     KIRVAN_ASSERT(time >= base && time - base < window);
-    Slot &slot = slots[time & slotMask];
+    const int i = static_cast<int>(time & slotMask);
+    Slot &slot = slots[i];
     if (slot.end != slot.limit) {
       *slot.end++ = {signalSerialNumber, sigValue};
       return;
     }
-    addToNewRun(time, signalSerialNumber, sigValue);
+    addToFreshRun(i, signalSerialNumber, sigValue);
   }
   // Makes time the earliest the queue holds, so that addSoon may be used
   // at that time: a pass may run at a time later than the last taken (input
@@ -76,7 +77,19 @@ public:
   // The changes that takeEarliest took, a run at a time in the order queued:
   // the run's first change and, in count, its length; null once all have
   // been given. A run stays valid until the next call.
-  const QueuedChange *nextDueRun(int &count);
+  const QueuedChange *nextDueRun(int &count) {
+    if (given) {
+      release(given);
+      given = nullptr;
+    }
+    if (!due)
+      return nullptr;
+    given = due;
+    due = due->next;
+    count = given->count;
+    KIRVAN_ASSERT(count > 0 && count <= runRoom);
+    return given->changes;
+  }
   // Empties the queue and starts again from time zero.
   void clear();
 
@@ -104,9 +117,12 @@ private:
   Run *freeRuns;
   std::vector<std::unique_ptr<Run[]>> blocks; // every run
   void addToNewRun(unsigned long time, int signalSerialNumber, SignalValue sigValue);
-  void append(unsigned long time, int signalSerialNumber, SignalValue sigValue);
-  Run *newRun();
-  void release(Run *run);
+  void addToFreshRun(int slotIndex, int signalSerialNumber, SignalValue sigValue);
+  void addRunsThenAdd(int slotIndex, int signalSerialNumber, SignalValue sigValue);
+  void release(Run *run) {
+    run->next = freeRuns;
+    freeRuns = run;
+  }
   bool arrivalsDue() const;
   void moveArrivals();
   void moveBaseTo(unsigned long time);

@@ -236,9 +236,10 @@ private:
   void requestGateLevel(int out, SignalValue next);
   void clearActivations();
   void applyNextEvents();
-  int applyRun(const QueuedChange *run, int n, SignalValue *levels);
+  template <bool watched, bool allSettled, bool summarized> void applyDueRuns(SignalValue *levels);
   template <bool watched, bool allSettled, bool summarized>
-  int applyRun(const QueuedChange *run, int n, SignalValue *levels);
+  int applyRun(ActivationSet::Marking &marking, const FanoutTables &tables, const QueuedChange *run,
+               int n, SignalValue *levels);
   bool signalsSettled() const;
   void pollWindow();
   void stall();

@@ -28,48 +28,44 @@ EventQueue::EventQueue()
 
 EventQueue::~EventQueue() = default;
 
-EventQueue::Run *EventQueue::newRun() {
-  if (!freeRuns) {
-    blocks.emplace_back(new Run[runsPerBlock]);
-    for (int i = 0; i < runsPerBlock; i++)
-      release(&blocks.back()[i]);
-  }
-  Run *run = freeRuns;
-  freeRuns = run->next;
-  run->next = nullptr;
-  run->count = 0;
-  return run;
+// Runs are taken from the free list; a change that finds it empty makes
+// more first, out of line, so that the common path needs no stack frame.
+__attribute__((noinline)) void EventQueue::addRunsThenAdd(int slotIndex, int signalSerialNumber,
+                                                          SignalValue sigValue) {
+  blocks.emplace_back(new Run[runsPerBlock]);
+  for (int i = 0; i < runsPerBlock; i++)
+    release(&blocks.back()[i]);
+  addToFreshRun(slotIndex, signalSerialNumber, sigValue);
 }
 
-void EventQueue::release(Run *run) {
-  run->next = freeRuns;
-  freeRuns = run;
+// The slot's last run is full, or it has none: the change starts a run.
+void EventQueue::addToFreshRun(int slotIndex, int signalSerialNumber, SignalValue sigValue) {
+  Run *fresh = freeRuns;
+  if (!fresh)
+    return addRunsThenAdd(slotIndex, signalSerialNumber, sigValue);
+  freeRuns = fresh->next;
+  fresh->next = nullptr;
+  fresh->count = 0;
+  Slot &slot = slots[slotIndex];
+  if (slot.last)
+    slot.last->count = runRoom;
+  (slot.last ? slot.last->next : slot.first) = fresh;
+  slot.last = fresh;
+  slot.end = fresh->changes + 1;
+  slot.limit = fresh->changes + runRoom;
+  occupied |= 1UL << slotIndex;
+  fresh->changes[0] = {signalSerialNumber, sigValue};
 }
 
-void EventQueue::append(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
-  const int i = static_cast<int>(time & slotMask);
-  Slot &slot = slots[i];
-  if (slot.end == slot.limit) {
-    Run *fresh = newRun();
-    if (slot.last)
-      slot.last->count = runRoom;
-    (slot.last ? slot.last->next : slot.first) = fresh;
-    slot.last = fresh;
-    slot.end = fresh->changes;
-    slot.limit = fresh->changes + runRoom;
-    occupied |= 1UL << i;
-  }
-  *slot.end++ = {signalSerialNumber, sigValue};
-}
-
-// The slot's last run is full, or it has none, or the time lies beyond.
+// The time lies beyond the window, or before the time last taken by a queue
+// that is empty.
 void EventQueue::addToNewRun(unsigned long time, int signalSerialNumber, SignalValue sigValue) {
   // An empty queue may start again from an earlier time (a restart does, and
   // tests that set the time back).
   if (isEmpty() && time < base)
     base = time;
   if (time - base < window)
-    append(time, signalSerialNumber, sigValue);
+    addSoon(time, signalSerialNumber, sigValue);
   else
     later.add(Event(time, signalChange, signalSerialNumber, sigValue));
 }
@@ -100,7 +96,7 @@ void EventQueue::moveArrivals() {
   while (arrivalsDue()) {
     later.removeAllAt(later.minTime(), arriving);
     for (const Event &e : arriving)
-      append(e.time, e.signalSerialNumber, e.sigValue);
+      addSoon(e.time, e.signalSerialNumber, e.sigValue);
   }
 }
 
@@ -125,20 +121,6 @@ unsigned long EventQueue::takeEarliest() {
   slot = Slot();
   occupied &= ~(1UL << (time & slotMask));
   return time;
-}
-
-const QueuedChange *EventQueue::nextDueRun(int &count) {
-  if (given) {
-    release(given);
-    given = nullptr;
-  }
-  if (!due)
-    return nullptr;
-  given = due;
-  due = due->next;
-  count = given->count;
-  KIRVAN_ASSERT(count > 0 && count <= runRoom);
-  return given->changes;
 }
 
 void EventQueue::clear() {

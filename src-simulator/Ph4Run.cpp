@@ -449,10 +449,9 @@ PhaseFour::activateFanout(ActivationSet::Marking &marking, const FanoutTables &t
 // The changes of one run: a change to the level a signal already has is
 // no event. Returns how many changes were events.
 template <bool watched, bool allSettled, bool summarized>
-inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
-  // Taken before the first mark, which may alias any pointer of the engine.
-  ActivationSet::Marking marking = activations.startMarking();
-  const FanoutTables tables = {fanouts, fanoutPool.get(), wholeLists, wholeLengths};
+__attribute__((always_inline)) inline int
+PhaseFour::applyRun(ActivationSet::Marking &marking, const FanoutTables &tables,
+                    const QueuedChange *run, int n, SignalValue *levels) {
   int applied = n; // nearly every change is an event
   for (int i = 0; i < n; i++) {
     const int s = run[i].signalSerialNumber;
@@ -466,29 +465,38 @@ inline int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *leve
       runHooks.levelApplied(s, v);
     activateFanout<allSettled, summarized>(marking, tables, s, v);
   }
-  activations.endMarking(marking);
   return applied;
 }
 
-// Only the common case, every flip-flop settled and no hook, marks without
-// the summary; the others keep it, which a pass that reads every word does
-// not need but does not mind.
-int PhaseFour::applyRun(const QueuedChange *run, int n, SignalValue *levels) {
-  const bool allSettled = unsettledFlipFlops == 0 && fanoutsFormed;
-  if (runHooks.levelApplied)
-    return allSettled ? applyRun<true, true, true>(run, n, levels)
-                      : applyRun<true, false, true>(run, n, levels);
-  if (!allSettled)
-    return applyRun<false, false, true>(run, n, levels);
-  return scanning ? applyRun<false, true, false>(run, n, levels)
-                  : applyRun<false, true, true>(run, n, levels);
+// The runs of the time taken, in a large circuit the levels and activation
+// lists of a run's signals fetched first, so that the loads overlap instead
+// of following one by one.
+template <bool watched, bool allSettled, bool summarized>
+void PhaseFour::applyDueRuns(SignalValue *levels) {
+  // Taken before the first mark, which may alias any pointer of the engine.
+  ActivationSet::Marking marking = activations.startMarking();
+  const FanoutTables tables = {fanouts, fanoutPool.get(), wholeLists, wholeLengths};
+  const bool fetchFirst = listAhead;
+  unsigned long applied = 0;
+  int n;
+  while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
+    for (int i = 0; fetchFirst && i < n; i++) {
+      const int s = run[i].signalSerialNumber;
+      __builtin_prefetch(&levels[s]);
+      __builtin_prefetch(&tables.fanouts[s]);
+    }
+    applied += applyRun<watched, allSettled, summarized>(marking, tables, run, n, levels);
+  }
+  activations.endMarking(marking);
+  statistics.eventsApplied += applied;
 }
 
 // The events of one time are applied in the order in which they were
 // queued, so of one signal's events at that time the one queued last decides,
-// as the scheduler assumed when it judged later requests. They come in runs,
-// in a large circuit the levels and activation lists of a run's signals
-// fetched first, so that the loads overlap instead of following one by one.
+// as the scheduler assumed when it judged later requests. Only the common
+// case, every flip-flop settled and no hook, marks without the summary; the
+// others keep it, which a pass that reads every word does not need but does
+// not mind.
 void PhaseFour::applyNextEvents() {
   if (eventQueue.isEmpty())
     return;
@@ -500,15 +508,15 @@ void PhaseFour::applyNextEvents() {
   // components) has its marks found by reading every word. The pass still
   // costs what was activated.
   scanning = !listAhead && 2L * eventQueue.takenCount() >= activations.wordCount();
-  int n;
-  while (const QueuedChange *run = eventQueue.nextDueRun(n)) {
-    for (int i = 0; listAhead && i < n; i++) {
-      const int s = run[i].signalSerialNumber;
-      __builtin_prefetch(&levels[s]);
-      __builtin_prefetch(&fanouts[s]);
-    }
-    statistics.eventsApplied += applyRun(run, n, levels);
-  }
+  const bool allSettled = unsettledFlipFlops == 0 && fanoutsFormed;
+  if (runHooks.levelApplied)
+    allSettled ? applyDueRuns<true, true, true>(levels) : applyDueRuns<true, false, true>(levels);
+  else if (!allSettled)
+    applyDueRuns<false, false, true>(levels);
+  else if (scanning)
+    applyDueRuns<false, true, false>(levels);
+  else
+    applyDueRuns<false, true, true>(levels);
 }
 
 // Every event up to the present has been applied: a signal with nothing
