@@ -380,7 +380,7 @@ void PhaseFour::evaluateFetchingLevels(const int *activatedList, int n) {
 
 // Without statistics to print the pass does not count its evaluations, so
 // that counting costs nothing then.
-template <bool counted> void PhaseFour::evaluateMarked() {
+template <bool counted> __attribute__((always_inline)) inline void PhaseFour::evaluateMarked() {
   QueuedChange *noted = notedRequests;
   const auto evaluate = [ this, &noted ](int c) __attribute__((always_inline)) {
     noted = evaluateInPass(c, noted);
@@ -394,6 +394,10 @@ template <bool counted> void PhaseFour::evaluateMarked() {
 
 // A small circuit's pass evaluates as it finds the marks; a larger one
 // lists them first, to fetch the records and levels it will read ahead.
+// The marked evaluation is inlined here, and applyNextEvents into the run
+// loop: a small circuit's pass applies a handful of events, and the frames
+// of the calls cost about as much as one of them. (Inlining this too took
+// fewer instructions at 1,000 components and more time at a million.)
 void PhaseFour::evaluateActivated() {
   if (activations.isEmpty())
     return;                   // a pass whose events changed no level reads no bits
@@ -497,7 +501,7 @@ void PhaseFour::applyDueRuns(SignalValue *levels) {
 // case, every flip-flop settled and no hook, marks without the summary; the
 // others keep it, which a pass that reads every word does not need but does
 // not mind.
-void PhaseFour::applyNextEvents() {
+__attribute__((always_inline)) inline void PhaseFour::applyNextEvents() {
   if (eventQueue.isEmpty())
     return;
   time = eventQueue.takeEarliest();
